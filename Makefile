@@ -28,6 +28,8 @@ ARM64_PACKAGES := g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libwayland-d
 WEB_DEPS ?= build/web-deps
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# Added to every configure: -DBUILD_TESTING=OFF builds only what ships.
+CONFIGURE_ARGS ?=
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # Packages are reproducible: their files' times are the last commit's.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
@@ -46,20 +48,23 @@ test: build
 	ctest --preset $(PRESET) --label-exclude long
 
 # Every test built with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the long memory checks of the program under valgrind and over two minutes.
-check: build arm64
-	cmake --preset asan
+# the long checks: the program's memory under valgrind and over two minutes,
+# and the packages, made again in a copy, the same byte for byte.
+check: build arm64 package
+	cmake --preset asan $(CONFIGURE_ARGS)
 	cmake --build --preset asan --parallel
 	ctest --preset asan --label-exclude long
 	ctest --preset $(PRESET) --label-regex long
 	ctest --preset arm64 -R 'PackagePassesLintian|PackagedProgramIsHardened'
 
 # The sources follow .clang-format, and clang-tidy's checks in .clang-tidy pass
-# (on what the Linux build compiles: the Windows and web files need their own headers).
+# on every source the Linux build compiles (the Windows and web ones need
+# their own headers), as its compilation database lists them.
 SOURCES = $(shell find runtime host tree anim app tools testing tests bench -name '*.cpp' -o -name '*.h')
 lint: configure
 	@clang-format --dry-run --Werror $(SOURCES)
-	@echo $(filter-out %_windows.cpp %_web.cpp,$(filter %.cpp,$(SOURCES))) | xargs -P $$(nproc) -n 1 clang-tidy -p $(BUILD_DIR) --quiet
+	@sed -n 's|^ *"file": "\(.*\.cpp\)",*$$|\1|p' $(BUILD_DIR)/compile_commands.json | sort -u | \
+	  xargs -P $$(nproc) -n 1 clang-tidy -p $(BUILD_DIR) --quiet
 
 # Debian packages of the program for amd64 and arm64, the Windows installer
 # and a zip of the Windows program, and a zip of the page, in build/packages
@@ -79,16 +84,17 @@ package: build windows web arm64
 windows: windows-deps configure
 	cmake --build --preset $(PRESET) --target icons
 	cmake/cross-deps.sh $(WINDOWS_DEPS) cmake/mingw-w64-x86_64.cmake
-	cmake --preset windows -DFRACTAL_TREE_ICON=$(WINDOWS_ICON) -DCMAKE_FIND_ROOT_PATH=$(abspath $(WINDOWS_DEPS))/prefix
+	cmake --preset windows $(CONFIGURE_ARGS) -DFRACTAL_TREE_ICON=$(WINDOWS_ICON) -DCMAKE_FIND_ROOT_PATH=$(abspath $(WINDOWS_DEPS))/prefix
 	cmake --build --preset windows --parallel
 
 # The Windows build's unit tests under Wine, then the real program under Wine
-# in the real-window tests that apply to it, each on an Xvfb of its own.
-WINE_WINDOW_TESTS := OnWindows.*:RealWindow.HasItsFixedDialogSettingsAndIsCentred:RealWindow.ShowsTheSwayingTreeInItsPalette:RealWindow.ClosingTheWindowEndsTheProgramWithStatusZero:EveryScreen/Screens.FirstFrameIsTheUnscaledOneEnlargedExactly/Unscaled:XvfbTest.OnWindowsAFatalErrorIsShownInAMessageBox
+# in the real-window tests of every build's program and of the Windows one,
+# each on an Xvfb of its own; a test that does not apply skips itself.
+WINE_WINDOW_TESTS := RealWindow.*:EveryScreen/*:OnWindows.*
 windows-test: windows build
 	ctest --preset windows
 	WINEPREFIX=$(abspath build/windows/wine) wineserver -k || true
-	xvfb-run -a sh -c 'FRACTAL_TREE_WINE_DISPLAY=$$DISPLAY cmake/wine-run build/windows/host/host_test.exe --gtest_filter=Video.*'
+	xvfb-run -a sh -c 'FRACTAL_TREE_WINE_DISPLAY=$$DISPLAY cmake/wine-run build/windows/host/sdl/host_sdl_test.exe --gtest_filter=Video.*'
 	WINEPREFIX=$(abspath build/windows/wine) wineserver -k || true
 	WINEPREFIX=$(abspath build/windows/wine) WINEDEBUG=-all FRACTAL_TREE_UNDER_TEST=$(abspath $(WINDOWS_PROGRAM)) \
 	  FRACTAL_TREE_PREVIEW_STAND_IN=$(abspath build/windows/tests/preview-stand-in.exe) \
@@ -103,7 +109,7 @@ windows-test: windows build
 web: web-deps configure
 	cmake --build --preset $(PRESET) --target icons
 	$(WEB_ENV) cmake/cross-deps.sh $(WEB_DEPS) $(EMSCRIPTEN_TOOLCHAIN) -fwasm-exceptions -DSDL_LEAN_AND_MEAN=1
-	$(WEB_ENV) cmake --preset web -DFRACTAL_TREE_FAVICON=$(abspath $(BUILD_DIR))/tools/icons/32.png \
+	$(WEB_ENV) cmake --preset web $(CONFIGURE_ARGS) -DFRACTAL_TREE_FAVICON=$(abspath $(BUILD_DIR))/tools/icons/32.png \
 	  -DCMAKE_FIND_ROOT_PATH=$(abspath $(WEB_DEPS))/prefix
 	$(WEB_ENV) cmake --build --preset web --parallel
 
@@ -117,12 +123,12 @@ web-test: web build
 # The program and its package for arm64; the native build draws the icons.
 arm64: arm64-deps configure
 	cmake --build --preset $(PRESET) --target icons
-	cmake --preset arm64 -DFRACTAL_TREE_ICON_DIR=$(abspath $(BUILD_DIR))/tools/icons
+	cmake --preset arm64 $(CONFIGURE_ARGS) -DFRACTAL_TREE_ICON_DIR=$(abspath $(BUILD_DIR))/tools/icons
 	cmake --build --preset arm64 --parallel
 
 # The arm64 unit tests under qemu-user, then the arm64 program in the
-# real-window tests that show its first frame, on an Xvfb of their own.
-ARM64_WINDOW_TESTS := RealWindow.ShowsTheSwayingTreeInItsPalette:RealWindow.ClosingTheWindowEndsTheProgramWithStatusZero:EveryScreen/Screens.FirstFrameIsTheUnscaledOneEnlargedExactly/Unscaled:EveryScreen/Screens.FirstFrameIsTheUnscaledOneEnlargedExactly/XftDpi192
+# real-window tests of every build's program, on an Xvfb of their own.
+ARM64_WINDOW_TESTS := RealWindow.*:EveryScreen/*
 arm64-test: arm64 build
 	ctest --preset arm64 --label-exclude long
 	FRACTAL_TREE_UNDER_TEST=$(abspath build/arm64/app/fractal-tree) FRACTAL_TREE_EMULATOR=qemu-aarch64 \
@@ -135,7 +141,7 @@ build: configure
 	cmake --build --preset $(PRESET) --parallel
 
 configure: deps
-	cmake --preset $(PRESET)
+	cmake --preset $(PRESET) $(CONFIGURE_ARGS)
 
 deps:
 	@$(call install-missing,$(PACKAGES))

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/form.h"
+#include "host/settings.h"
 
 // What the program's arguments ask for, read in the GNU manner: to show the
 // window with the options given, or to print and end at once.

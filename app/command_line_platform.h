@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/form.h"
+#include "host/settings.h"
 
 namespace command_line {
 

@@ -2,6 +2,7 @@
 
 #include "anim/animate_values.h"
 #include "host/form.h"
+#include "host/settings.h"
 #include "tree/fractal_tree.h"
 
 // The program's window: every tick it clears its surface, draws the tree and

@@ -18,11 +18,12 @@
 #include "runtime/random.h"
 #include "runtime/scale.h"
 #include "runtime/surface.h"
+#include "testing/picture.h"
 #include "tree/fractal_tree.h"
 
 namespace {
 
-constexpr int kWidth = 342, kHeight = 366;
+constexpr int kWidth = pixels::kPictureWidth, kHeight = pixels::kPictureHeight;
 constexpr Uint32 kTickMs = 100;
 
 // Draws with SDL's renderer.

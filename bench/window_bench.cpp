@@ -15,6 +15,7 @@
 
 #include "runtime/scale.h"
 
+#include "testing/picture.h"
 #include "testing/x_session.h"
 
 namespace {
@@ -24,7 +25,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kWarmUp = 2s;
 constexpr const char* kCaption = "Fractal Tree";
-constexpr int kPictureWidth = 342, kPictureHeight = 366;
+using pixels::kPictureHeight;
+using pixels::kPictureWidth;
 
 double Milliseconds(Steady::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 

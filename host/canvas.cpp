@@ -1,13 +1,15 @@
 #include "host/canvas.h"
 
-#include <SDL.h>
+#include <algorithm>
 
-#include "host/window_pixels.h"
+#include "host/presenters.h"
+#include "runtime/error.h"
 
 namespace host {
 
-Canvas::Canvas(Screen& screen, const WindowSettings& settings) : screen_(screen), background_(settings.background) {
-  picture_.emplace(settings.width, settings.height, background_);
+Canvas::Canvas(const WindowSettings& settings)
+    : settings_(settings),
+      picture_(std::make_unique<SoftwareSurface>(settings.width, settings.height, settings.background)) {
   picture_->Cls();
 }
 
@@ -19,39 +21,76 @@ void Canvas::Line(float x1, float y1, float x2, float y2, runtime::Colour colour
   if (drawing_) drawing_->Line(x1, y1, x2, y2, colour);
 }
 
-void Canvas::NewPixels() {
-  if (presenter_) presenter_->KeepLastFrame();
-  presenter_.reset();
+// A surface more or fewer changes where the frames are drawn: every
+// presenter is made again.
+void Canvas::Add(WindowSurface& surface) {
+  DropPresenters();
+  outputs_.push_back({&surface, nullptr});
+}
+
+void Canvas::Remove(WindowSurface& surface) {
+  DropPresenters();
+  std::erase_if(outputs_, [&](const Output& output) { return output.surface == &surface; });
+}
+
+bool Canvas::Visible() {
+  return std::any_of(outputs_.begin(), outputs_.end(), [](const Output& output) { return output.surface->Visible(); });
+}
+
+void Canvas::BackBufferChanged(WindowSurface& surface) {
+  Output& output = OutputOf(surface);
+  if (output.presenter) output.presenter->KeepLastFrame();
+  output.presenter.reset();
 }
 
 void Canvas::Tick(Form& form) {
   if (!Visible()) return;
-  if (behind_) CatchUp(form);
-  Draw(form);
+  if (pace_ == Pace::kBehind) {
+    RunTick(form, nullptr);
+    pace_ = Pace::kMoving;
+  }
+  Draw(form, false);
 }
 
 void Canvas::Still(Form& form) {
-  CatchUp(form);
-  Draw(form);
-  behind_ = true;
-}
-
-void Canvas::Draw(Form& form) {
-  Presenter& presenter = CurrentPresenter();
-  screen_.AboutToDraw();
-  RunTick(form, &presenter.surface());
-  presenter.Show();
-}
-
-void Canvas::Present() {
-  Presenter& presenter = CurrentPresenter();
-  screen_.AboutToDraw();
-  presenter.Show(true);
-}
-
-void Canvas::CatchUp(Form& form) {
   RunTick(form, nullptr);
-  behind_ = false;
+  Draw(form, true);
+  pace_ = Pace::kBehind;
+}
+
+void Canvas::PresentWhole(WindowSurface& surface) {
+  Output& output = OutputOf(surface);
+  Presenter& presenter = PresenterOf(output);
+  surface.BeginFrame();
+  presenter.Present(runtime::raster::Tiles(picture_->width(), picture_->height()), true);
+  output.missed = false;
+}
+
+// A frame is drawn once: in the only surface's back buffer itself where its
+// presenter draws there, else in the picture, whose damage each surface that
+// can be seen is then shown, and each that cannot is shown whole once it can.
+void Canvas::Draw(Form& form, bool visibleOrNot) {
+  if (outputs_.empty()) return;
+  if (outputs_.size() == 1) {
+    Output& output = outputs_.front();
+    Presenter& presenter = PresenterOf(output);
+    output.surface->BeginFrame();
+    RunTick(form, &presenter.surface());
+    presenter.Present(picture_->TakeChanges());
+    return;
+  }
+  RunTick(form, picture_.get());
+  const runtime::raster::Tiles changed = picture_->TakeChanges();
+  for (Output& output : outputs_) {
+    if (!visibleOrNot && !output.surface->Visible()) {
+      output.missed = true;
+      continue;
+    }
+    Presenter& presenter = PresenterOf(output);
+    output.surface->BeginFrame();
+    presenter.Present(changed, output.missed);
+    output.missed = false;
+  }
 }
 
 void Canvas::RunTick(Form& form, runtime::Surface* target) {
@@ -65,34 +104,50 @@ void Canvas::RunTick(Form& form, runtime::Surface* target) {
   drawing_ = nullptr;
 }
 
-Presenter& Canvas::CurrentPresenter() {
-  if (!presenter_) presenter_ = screen_.OwnPresenter(*picture_);
-  if (!presenter_) {
-    SDL_Surface* pixels = screen_.Pixels();
-    FollowFormat(pixels);
-    if (pixels->format->format == picture_->image()->format->format && pixels->w == picture_->width() &&
-        pixels->h == picture_->height()) {
-      presenter_ = std::make_unique<InPlace>(screen_, pixels, *picture_, background_);
-    } else {
-      presenter_ = std::make_unique<Enlarged>(screen_, pixels, *picture_);
-    }
-  }
-  return *presenter_;
+Canvas::Output& Canvas::OutputOf(WindowSurface& surface) {
+  const auto found =
+      std::find_if(outputs_.begin(), outputs_.end(), [&](const Output& output) { return output.surface == &surface; });
+  if (found == outputs_.end()) throw runtime::Error(runtime::ErrorKind::Host, "a surface the canvas does not know");
+  return *found;
 }
 
-// The picture is drawn in the pixel format of the window's pixels, where it
-// has 8 bits a channel, so that no frame needs converting to show; it keeps
-// the last frame.
-void Canvas::FollowFormat(const SDL_Surface* pixels) {
-  const SDL_PixelFormat& format = *pixels->format;
-  const bool eightBitChannels =
-      format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
-  if (!eightBitChannels || format.format == picture_->image()->format->format) return;
-  const int width = picture_->width(), height = picture_->height();
-  SoftwareSurface last(width, height, background_, picture_->image()->format->format);
-  last.CopyFrom(*picture_);
-  picture_.emplace(width, height, background_, format.format);
-  picture_->CopyFrom(last);
+// The window system's own way where it has one; else drawn in place where
+// the surface is the only one and its back buffer has the picture's size,
+// enlarged or reduced from the picture otherwise.
+Presenter& Canvas::PresenterOf(Output& output) {
+  if (output.presenter) return *output.presenter;
+  output.presenter = output.surface->OwnPresenter(*picture_);
+  if (!output.presenter) {
+    const BackBuffer back = output.surface->Back();
+    FollowFormat(back.format);
+    if (outputs_.size() == 1 && back.pixels.width == picture_->width() && back.pixels.height == picture_->height()) {
+      output.presenter = std::make_unique<InPlace>(*output.surface, back, *picture_, settings_.background);
+    } else {
+      output.presenter = std::make_unique<Enlarged>(*output.surface, back, *picture_);
+    }
+  }
+  return *output.presenter;
+}
+
+void Canvas::DropPresenters() {
+  for (Output& output : outputs_) {
+    if (output.presenter) output.presenter->KeepLastFrame();
+    output.presenter.reset();
+  }
+}
+
+// The picture is drawn in the format of the surfaces' pixels, so that no
+// frame needs converting to be presented; it keeps the last frame.
+void Canvas::FollowFormat(const runtime::PixelFormat& format) {
+  if (format == picture_->format()) return;
+  auto followed =
+      std::make_unique<SoftwareSurface>(picture_->width(), picture_->height(), settings_.background, format);
+  followed->CopyFrom(*picture_);
+  picture_ = std::move(followed);
+  // The presenters of other surfaces hold the picture that went.
+  for (Output& output : outputs_) {
+    if (output.presenter) output.presenter.reset();
+  }
 }
 
 }  // namespace host

@@ -3,32 +3,31 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "host/window_system.h"
+#include "host/backend.h"
 
 namespace host {
 
-// What the host asks of the platform it runs on, before and around SDL. Each
-// platform has a file of its own, platform_<platform>.cpp, which the build
-// picks.
+// What the program asks of the platform it runs on beside its window: the
+// backend to show on, and how to tell the user what a window cannot. Each
+// platform has one, made where the program starts.
+class Platform {
+ public:
+  virtual ~Platform() = default;
 
-// The SDL video drivers to try, most preferred first: of those asked for,
-// if any, the ones that can show the window here, else every driver that
-// can. Raises a host error where none can.
-std::string VideoDrivers(std::string_view asked);
+  // The window system to show the window on, connected. Raises a host error
+  // where there is none.
+  virtual std::unique_ptr<Backend> Connect(std::string_view caption) = 0;
 
-// The window system behind the SDL video driver in use, once SDL has started
-// it. It sets the hints SDL reads when it creates the window and its pixels.
-std::unique_ptr<WindowSystem> ConnectWindowSystem(std::string_view driver, std::string_view caption);
+  // Tells the user of the error that ends the program, in one line, as the
+  // window with the caption given would: by default on standard error.
+  virtual void ReportFatalError(std::string_view caption, std::string_view line);
 
-// Tells the user that the program has no settings, above the window of
-// another program given, if any, as a screensaver asked for its settings.
-void TellThereAreNoSettings(std::string_view caption, std::optional<uint64_t> owner);
-
-// Makes what the program prints reach the console it was started from,
-// where it has none of its own, as a Windows program with windows only.
-void ReachConsole();
+  // Tells the user that the program has no settings, above the window of
+  // another program given, if any, as a screensaver asked for its settings:
+  // by default on standard output.
+  virtual void TellThereAreNoSettings(std::string_view caption, std::optional<uint64_t> owner);
+};
 
 }  // namespace host

@@ -1,41 +1,45 @@
 #pragma once
 
 #include "runtime/surface.h"
+#include "runtime/tiles.h"
 
 namespace host {
 
-// One way of showing the frames drawn, made for the window's pixels as they
-// are and dropped once the window may have made them again. A presenter
-// shows the whole at first, since the window's new pixels hold nothing of
-// the frames shown before; after that, only what changed, unless asked.
+// One way of presenting the frames drawn on one surface, made for the
+// surface's back buffer as it is and dropped once the back buffer may be made
+// again. A presenter presents the whole at first, since a new back buffer
+// holds nothing of the frames before; after that, only the damage.
 class Presenter {
  public:
   virtual ~Presenter() = default;
 
-  // Where the ticks draw.
+  // Where a tick draws while this presenter's surface is the only one: the
+  // picture, or the back buffer itself.
   virtual runtime::Surface& surface() = 0;
 
-  // The window's pixels are about to be made again: leaves the last frame
-  // drawn in the picture, where it is not there already.
+  // The back buffer is about to be made again: leaves the last frame drawn in
+  // the picture, where it is not there already.
   virtual void KeepLastFrame() {}
 
-  // Shows the last frame drawn: what changed since the last show, or the
-  // whole and what is around it.
-  void Show(bool whole = false) {
-    if (whole || !shownWhole_) {
-      ShowWhole();
-      shownWhole_ = true;
+  // Presents the last frame: the tiles of the picture given as changed since
+  // the last present, or, the first time and when asked, the whole and what
+  // is around it. A presenter that draws in the back buffer itself knows its
+  // own damage.
+  void Present(const runtime::raster::Tiles& changed, bool whole = false) {
+    if (whole || !presentedWhole_) {
+      PresentWhole();
+      presentedWhole_ = true;
     } else {
-      ShowChanges();
+      PresentChanges(changed);
     }
   }
 
  protected:
-  virtual void ShowWhole() = 0;
-  virtual void ShowChanges() = 0;
+  virtual void PresentWhole() = 0;
+  virtual void PresentChanges(const runtime::raster::Tiles& changed) = 0;
 
  private:
-  bool shownWhole_ = false;
+  bool presentedWhole_ = false;
 };
 
 }  // namespace host

@@ -1,14 +1,10 @@
 #include "host/software_surface.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <utility>
 
-#include "host/sdl_check.h"
 #include "runtime/error.h"
 
 namespace host {
@@ -65,52 +61,27 @@ std::optional<Segment> Drawable(const Segment& s) {
 
 int Nearest(double coordinate) { return static_cast<int>(coordinate + (coordinate < 0 ? -0.5 : 0.5)); }
 
-SDL_Surface* CreateImage(int width, int height, uint32_t format) {
-  return CheckSdl("cannot create an image to draw on",
-                  [&] { return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format); });
-}
-
-uint32_t MapPixel(const SDL_Surface* image, Colour colour) {
-  const Rgb rgb = runtime::Channels(colour);
-  return SDL_MapRGB(image->format, rgb.red, rgb.green, rgb.blue);
-}
-
 }  // namespace
 
-raster::Image PixelsOf(SDL_Surface* image) {
-  if (image->format->BytesPerPixel != sizeof(uint32_t)) {
-    throw Error(ErrorKind::Host, "the drawing surface needs 32-bit pixels");
-  }
-  return {static_cast<uint32_t*>(image->pixels), image->pitch / static_cast<int>(sizeof(uint32_t)), image->w, image->h};
+SoftwareSurface::SoftwareSurface(int width, int height, Colour background, runtime::PixelFormat format)
+    : SoftwareSurface(raster::Image{nullptr, width, width, height}, format, background) {
+  owned_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), backgroundPixel_);
+  raster_.pixels = owned_.data();
 }
 
-static_assert(SoftwareSurface::kRgb888 == SDL_PIXELFORMAT_RGB888);
-
-SoftwareSurface::SoftwareSurface(int width, int height, Colour background, uint32_t format)
-    : SoftwareSurface(SdlPtr<SDL_Surface>(CreateImage(width, height, format)), background) {}
-
-SoftwareSurface::SoftwareSurface(SdlPtr<SDL_Surface> owned, Colour background)
-    : SoftwareSurface(owned.get(), background) {
-  owned_ = std::move(owned);
-}
-
-SoftwareSurface::SoftwareSurface(SDL_Surface* target, Colour background)
-    : target_(target),
-      raster_(PixelsOf(target_)),
+SoftwareSurface::SoftwareSurface(const raster::Image& target, runtime::PixelFormat format, Colour background)
+    : raster_(target),
+      format_(format),
       drawn_(raster_.width, raster_.height, true),
       cleared_(raster_.width, raster_.height),
-      backgroundPixel_(MapPixel(target_, background)),
+      backgroundPixel_(format.Pixel(runtime::Channels(background))),
       lastColour_(background),
-      lastPixel_(backgroundPixel_) {
-  // Copied from, the image replaces what it is copied over, as a copy should:
-  // an image with an alpha channel would otherwise be blended pixel by pixel.
-  CheckSdl("cannot make the image copy as it is", [&] { return SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_NONE); });
-}
+      lastPixel_(backgroundPixel_) {}
 
 uint32_t SoftwareSurface::PixelOf(Colour colour) {
   if (colour != lastColour_) {
     lastColour_ = colour;
-    lastPixel_ = MapPixel(target_, colour);
+    lastPixel_ = format_.Pixel(runtime::Channels(colour));
   }
   return lastPixel_;
 }
@@ -144,9 +115,21 @@ void SoftwareSurface::Line(float x1, float y1, float x2, float y2, Colour colour
 }
 
 void SoftwareSurface::CopyFrom(const SoftwareSurface& other, const std::optional<raster::Rect>& part) {
-  SDL_Rect from = part ? SDL_Rect{part->x, part->y, part->width, part->height} : SDL_Rect{0, 0, width(), height()};
-  SDL_Rect into = from;
-  CheckSdl("cannot copy the picture", [&] { return SDL_BlitSurface(other.image(), &from, target_, &into); });
+  if (other.width() != width() || other.height() != height()) {
+    throw Error(ErrorKind::Host, "cannot copy a picture of another size");
+  }
+  const raster::Rect area = part.value_or(raster::Rect{0, 0, width(), height()});
+  const bool same = other.format_ == format_;
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const uint32_t* from = other.raster_.pixels + y * other.raster_.stride + area.x;
+    uint32_t* into = raster_.pixels + y * raster_.stride + area.x;
+    if (same) {
+      std::copy_n(from, area.width, into);
+    } else {
+      std::transform(from, from + area.width, into,
+                     [&](uint32_t pixel) { return format_.Pixel(other.format_.Channels(pixel)); });
+    }
+  }
   drawn_.MarkAll();
 }
 
@@ -159,9 +142,7 @@ raster::Tiles SoftwareSurface::TakeChanges() {
 
 Rgb SoftwareSurface::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) throw Error(ErrorKind::Host, "pixel out of range");
-  Rgb rgb{};
-  SDL_GetRGB(raster_.pixels[y * raster_.stride + x], target_->format, &rgb.red, &rgb.green, &rgb.blue);
-  return rgb;
+  return format_.Channels(raster_.pixels[y * raster_.stride + x]);
 }
 
 }  // namespace host

@@ -1,33 +1,30 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
-#include "host/sdl_ptr.h"
+#include "runtime/pixel_format.h"
 #include "runtime/raster.h"
 #include "runtime/surface.h"
 
-struct SDL_Surface;
-
 namespace host {
 
-// A surface drawn straight into the 32-bit pixels of an SDL image.
+// A surface drawn straight into 32-bit pixels, its own or a window's, with
+// the tiles drawn on since they were last taken: the damage a present shows.
 class SoftwareSurface final : public runtime::Surface {
  public:
-  static constexpr uint32_t kRgb888 = 0x16161804;  // SDL_PIXELFORMAT_RGB888
-
-  // Draws into an image of its own, of 32-bit pixels in the format given
-  // (SDL's), by default 8 bits a channel, red highest.
-  SoftwareSurface(int width, int height, runtime::Colour background, uint32_t format = kRgb888);
-  // Draws into an image owned by someone else, such as a window; its pixels
-  // must be 32 bits wide.
-  SoftwareSurface(SDL_Surface* target, runtime::Colour background);
+  // Draws into pixels of its own, in the format given.
+  SoftwareSurface(int width, int height, runtime::Colour background, runtime::PixelFormat format = runtime::kXrgb);
+  // Draws into pixels owned by someone else, such as a window's back buffer.
+  SoftwareSurface(const runtime::raster::Image& target, runtime::PixelFormat format, runtime::Colour background);
   SoftwareSurface(const SoftwareSurface&) = delete;
   SoftwareSurface& operator=(const SoftwareSurface&) = delete;
 
   void Cls() override;
   void Line(float x1, float y1, float x2, float y2, runtime::Colour colour) override;
 
-  // Copies the part given of a surface of the same size, or the whole, in
+  // Copies the part given of a surface of the same size, or the whole, into
   // this one's format; what was there counts as drawn over.
   void CopyFrom(const SoftwareSurface& other, const std::optional<runtime::raster::Rect>& part = std::nullopt);
 
@@ -38,18 +35,16 @@ class SoftwareSurface final : public runtime::Surface {
   runtime::Rgb Pixel(int x, int y) const;
   int width() const { return raster_.width; }
   int height() const { return raster_.height; }
-  SDL_Surface* image() const { return target_; }
   const runtime::raster::Image& pixels() const { return raster_; }
+  const runtime::PixelFormat& format() const { return format_; }
   uint32_t backgroundPixel() const { return backgroundPixel_; }
 
  private:
-  SoftwareSurface(SdlPtr<SDL_Surface> owned, runtime::Colour background);
-
   uint32_t PixelOf(runtime::Colour colour);
 
-  SdlPtr<SDL_Surface> owned_;
-  SDL_Surface* target_;
+  std::vector<uint32_t> owned_;
   runtime::raster::Image raster_;
+  runtime::PixelFormat format_;
   runtime::raster::Tiles drawn_;    // the tiles of the lines drawn since the last clear; all at first
   runtime::raster::Tiles cleared_;  // the tiles the clears since the last changes asked for wiped out
   uint32_t backgroundPixel_;
@@ -57,8 +52,5 @@ class SoftwareSurface final : public runtime::Surface {
   runtime::Colour lastColour_;
   uint32_t lastPixel_;
 };
-
-// The pixels of an SDL image, which must be 32 bits wide.
-runtime::raster::Image PixelsOf(SDL_Surface* image);
 
 }  // namespace host

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/png.h"
+#include "host/sdl/png.h"
 #include "testing/x_session.h"
 
 namespace devtools {
@@ -128,7 +128,7 @@ class Page {
   // The page as shown, in device pixels.
   std::unique_ptr<host::SoftwareSurface> Screenshot(const fs::path& file) {
     std::ofstream(file, std::ios::binary) << DecodeBase64(Call("Page.captureScreenshot")["data"]);
-    return host::LoadPng(file.string());
+    return host::sdl::LoadPng(file.string());
   }
 
  private:

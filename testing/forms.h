@@ -3,6 +3,7 @@
 // Forms for the canvas's tests: ticks that draw what the test gives.
 
 #include "host/form.h"
+#include "host/settings.h"
 #include "runtime/surface.h"
 #include "tree/fractal_tree.h"
 

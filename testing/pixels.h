@@ -10,6 +10,7 @@
 
 #include "host/software_surface.h"
 #include "runtime/enlarge.h"
+#include "testing/picture.h"
 #include "tree/fractal_tree.h"
 
 namespace pixels {
@@ -83,8 +84,6 @@ inline std::unique_ptr<host::SoftwareSurface> Shown(const host::SoftwareSurface&
   runtime::raster::Enlarge(picture.pixels(), frame->pixels(), placement, frame->backgroundPixel());
   return frame;
 }
-
-inline constexpr int kPictureWidth = 342, kPictureHeight = 366;
 
 // The first frame, one vertical line, as a frame of the size given shows it.
 inline std::unique_ptr<host::SoftwareSurface> FirstFrameShown(int width, int height,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png.h"
+#include "host/sdl/png.h"
 #include "testing/pixels.h"
 #include "testing/unprivileged.h"
 #include "testing/x_session.h"
@@ -62,8 +62,8 @@ TEST(Wayland, ShowsTheSwayingTreeQuietlyAndEndsWithZeroOnSigterm) {
     SCOPED_TRACE(run);
     EXPECT_EQ(folder.Read(run + ".status"), "0\n");
     EXPECT_EQ(folder.Read(run + ".errors"), "") << "a normal run prints nothing";
-    const auto first = host::LoadPng((folder.path() / (run + "-1.png")).string());
-    const auto second = host::LoadPng((folder.path() / (run + "-2.png")).string());
+    const auto first = host::sdl::LoadPng((folder.path() / (run + "-1.png")).string());
+    const auto second = host::sdl::LoadPng((folder.path() / (run + "-2.png")).string());
     EXPECT_GT(pixels::CountTreePixels(*first), 1000);
     EXPECT_NE(pixels::All(*first), pixels::All(*second)) << "the tree does not move";
   }
@@ -88,7 +88,9 @@ swaymsg -t get_tree >tree.json
 kill -CONT $program
 sleep 0.3
 start=$(date +%s%N)
-if [ "$END" = lose ]; then kill -KILL "$(pidof sway)"; else kill -TERM $program; fi
+# This sway alone, by the id its socket is named with: sway-ipc.UID.PID.sock
+sway=${SWAYSOCK%.sock}
+if [ "$END" = lose ]; then kill -KILL "${sway##*.}"; else kill -TERM $program; fi
 wait $program
 echo $? >status.part
 echo $((($(date +%s%N) - start) / 1000000)) >milliseconds
@@ -171,7 +173,7 @@ TEST_P(Sway, WindowFloatsAndShowsTheFirstFrameAtAWholeScale) {
                         std::to_string(run.windowWidth) + ",\\s*\"height\": " + std::to_string(run.windowHeight));
   EXPECT_TRUE(std::regex_search(tree, size)) << tree;
 
-  const auto shot = host::LoadPng((folder.path() / "first.png").string());
+  const auto shot = host::sdl::LoadPng((folder.path() / "first.png").string());
   // Where the compositor shows the window's pixels scaled, the picture shows
   // as large as its scale makes it, never reduced: the trunk, the same in
   // every frame, is 71 picture pixels long and one wide.
@@ -186,7 +188,8 @@ TEST_P(Sway, WindowFloatsAndShowsTheFirstFrameAtAWholeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Sway,
-                         ::testing::Values(SwayRun{"Scale2LosingSway", "2", 342, 366, 2, true, "lose", 1,
+                         ::testing::Values(SwayRun{"Scale2LosingSway", "2", pixels::kPictureWidth,
+                                                   pixels::kPictureHeight, 2, true, "lose", 1,
                                                    "Fractal Tree: lost the connection to the display\n"},
                                            SwayRun{"Scale1Point25", "1.25", 274, 293, 1, false, "term", 0, ""},
                                            SwayRun{"Scale1Point5", "1.5", 456, 488, 2, true, "term", 0, ""},

@@ -20,8 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 342, kHeight = 366;  // the canvas, in CSS pixels
-constexpr int kFirstFramePixels = 400;      // more than the first frame, a single line, has
+constexpr int kWidth = pixels::kPictureWidth, kHeight = pixels::kPictureHeight;  // the canvas, in CSS pixels
+constexpr int kFirstFramePixels = 400;  // more than the first frame, a single line, has
 
 // Run by the page before its own scripts: each canvas counts the pictures
 // put on it; and, asked to, keeps the first and drops every later one, so

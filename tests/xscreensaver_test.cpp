@@ -25,7 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
-constexpr int kPictureWidth = 342, kPictureHeight = 366;
+using pixels::kPictureHeight;
+using pixels::kPictureWidth;
 
 // Runs the program as the README's line does, with xscreensaver's own
 // spelling of its option, and keeps what it says and how it ends;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/icon.h"
-#include "host/png.h"
+#include "host/sdl/png.h"
 #include "host/software_surface.h"
 #include "runtime/handler.h"
 
@@ -23,7 +23,7 @@ void SavePng(int size, const std::string& path) {
   host::SoftwareSurface icon(size, size, 0);
   icon.Cls();
   PaintIcon(icon, size);
-  host::SavePng(icon, path);
+  host::sdl::SavePng(icon, path);
 }
 
 // The icon's PNG file in one size, as bytes.

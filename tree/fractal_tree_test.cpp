@@ -17,8 +17,8 @@ namespace {
 using fakes::DrawnLine;
 using runtime::Rgb;
 
-constexpr int kWidth = 342;
-constexpr int kHeight = 366;
+constexpr int kWidth = pixels::kPictureWidth;
+constexpr int kHeight = pixels::kPictureHeight;
 constexpr int kSegmentsPerTree = 363;
 
 void DrawRoot(runtime::Surface& surface, float tilt, float spread) {

@@ -5,7 +5,7 @@ PRESET ?= $(if $(CI),ci,default)
 BUILD_DIR := build/$(PRESET)
 PROGRAM := $(BUILD_DIR)/app/fractal-tree
 
-PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libwayland-dev \
+PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libwayland-dev wayland-protocols libdecor-0-dev \
             libx11-dev libxdamage-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb \
             cage sway grim xwayland weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo libgif-dev \
             xscreensaver strace valgrind clang-format clang-tidy desktop-file-utils dpkg-dev file lintian appstream \
@@ -23,7 +23,7 @@ WEB_PACKAGES := emscripten nodejs chromium python3
 # The build for 64-bit ARM Debian systems (a Raspberry Pi among them):
 # Debian's cross compiler against Debian's own arm64 libraries, which
 # multiarch installs beside the build machine's; qemu-user runs its tests.
-ARM64_PACKAGES := g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libwayland-dev:arm64 libx11-dev:arm64 \
+ARM64_PACKAGES := g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libwayland-dev:arm64 libdecor-0-dev:arm64 libx11-dev:arm64 \
                   libxdamage-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
 WEB_DEPS ?= build/web-deps
 WEB_ENV := NODE_PATH=/usr/share/nodejs

@@ -1,7 +1,7 @@
 #include <SDL.h>
 
-#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/platform.h"
 #include "host/sdl/backend.h"
@@ -12,50 +12,41 @@
 namespace {
 
 constexpr std::string_view kWayland = "wayland";
+// Where none is asked for: a compositor's own window first, as the desktops
+// that run one mean their programs to be shown; X11 where none answers.
+constexpr const char* kPreferred = "wayland,x11";
 
-// The drivers of a list such as "x11,wayland" but Wayland's.
-std::string WithoutWayland(std::string_view drivers) {
-  std::string kept;
-  while (!drivers.empty()) {
-    const std::string_view driver = drivers.substr(0, drivers.find(','));
-    drivers.remove_prefix(std::min(drivers.size(), driver.size() + 1));
-    if (driver == kWayland) continue;
-    kept += (kept.empty() ? "" : ",") + std::string(driver);
-  }
-  return kept;
-}
-
-// The SDL video drivers to try, most preferred first: of those asked for,
-// if any, else only those that show windows: without a display SDL would
-// otherwise fall back to one that draws nowhere, and the program would run
-// unseen. X11 comes first where both run: its frame hints are the richer. A
-// compositor without a seat is passed over.
-std::string VideoDrivers() {
+// The window systems asked for in SDL_VIDEODRIVER, most preferred first,
+// else the preferred ones.
+std::string AskedDrivers() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  std::string drivers = asked && *asked                            ? std::string(asked)
-                        : SDL_getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland"
-                                                                   : "x11";
-  if (drivers.find(kWayland) == std::string::npos || !host::wayland::LacksSeat()) return drivers;
-  std::string kept = WithoutWayland(drivers);
-  const bool x11 = kept.find("x11") != std::string::npos && SDL_getenv("DISPLAY") != nullptr;
-  if (!x11) {
-    throw runtime::Error(runtime::ErrorKind::Host,
-                         std::string("the Wayland compositor offers no seat, without which SDL cannot show a window "
-                                     "there") +
-                             (kept.empty() ? "" : ", and there is no X display"));
-  }
-  return kept;
+  return asked && *asked ? asked : kPreferred;
 }
 
-// X11 or Wayland, whichever of them SDL's video starts with; any other
-// driver asked for shows the window as SDL alone does.
+// The first window system asked for that can show the window: Wayland talks
+// to the compositor itself and shows only the program's own window; X11,
+// or any other driver asked for, goes through SDL's video.
 class UnixPlatform final : public host::Platform {
  public:
-  std::unique_ptr<host::Backend> Connect(std::string_view caption) override {
-    auto video = std::make_unique<host::sdl::Video>(VideoDrivers());
-    const std::string_view driver = video->driver();
-    if (driver == "x11") return host::x11::Connect(std::move(video), caption);
-    if (driver == kWayland) return host::wayland::Connect(std::move(video), caption);
+  std::unique_ptr<host::Backend> Connect(std::string_view caption, const host::ShowOptions& options) override {
+    std::string rest = AskedDrivers();
+    const bool ownWindow = !options.windowId && !options.root;
+    std::string others;
+    while (!rest.empty()) {
+      const std::string driver = rest.substr(0, rest.find(','));
+      rest.erase(0, std::min(rest.size(), driver.size() + 1));
+      if (driver != kWayland) {
+        others += (others.empty() ? "" : ",") + driver;
+      } else if (others.empty() && ownWindow) {
+        if (auto backend = host::wayland::Connect()) return backend;
+      }
+    }
+    if (others.empty()) {
+      throw runtime::Error(runtime::ErrorKind::Host, ownWindow ? "no Wayland compositor to show the window on"
+                                                               : "Wayland shows only the program's own window");
+    }
+    auto video = std::make_unique<host::sdl::Video>(others);
+    if (video->driver() == "x11") return host::x11::Connect(std::move(video), caption);
     return std::make_unique<host::sdl::Backend>(std::move(video));
   }
 };

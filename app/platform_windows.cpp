@@ -9,7 +9,7 @@ namespace {
 
 class WindowsPlatform final : public host::Platform {
  public:
-  std::unique_ptr<host::Backend> Connect(std::string_view /*caption*/) override {
+  std::unique_ptr<host::Backend> Connect(std::string_view /*caption*/, const host::ShowOptions& /*options*/) override {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return host::windows::Connect(std::make_unique<host::sdl::Video>(asked && *asked ? asked : "windows"));
   }

@@ -16,9 +16,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // The window system to show the window on, connected. Raises a host error
-  // where there is none.
-  virtual std::unique_ptr<Backend> Connect(std::string_view caption) = 0;
+  // The window system to show the window on as the options ask, connected.
+  // Raises a host error where there is none.
+  virtual std::unique_ptr<Backend> Connect(std::string_view caption, const ShowOptions& options) = 0;
 
   // Tells the user of the error that ends the program, in one line, as the
   // window with the caption given would: by default on standard error.

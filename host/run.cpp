@@ -17,7 +17,7 @@ namespace {
 // backend that made its window.
 struct Running {
   Running(Platform& platform, const WindowSettings& settings, const ShowOptions& options, const FormFactory& makeForm)
-      : backend(platform.Connect(settings.caption)),
+      : backend(platform.Connect(settings.caption, options)),
         session(*backend, settings, options, makeForm, {time, clock, random}) {}
 
   SteadyClock time;

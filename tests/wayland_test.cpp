@@ -27,9 +27,11 @@ std::string Missing(const std::vector<const char*>& tools) {
   return "";
 }
 
-// Runs under cage. Starts the program twice, once asked to use Wayland and
-// once finding nothing else, takes two screenshots of each half a second
-// apart, then ends it with SIGTERM and keeps its exit status.
+// Runs under cage, which runs an X server beside it. Starts the program
+// three times: asked to use Wayland, finding no X display, and choosing
+// itself with both there (its Wayland record kept); takes two screenshots of
+// each half a second apart, then ends it with SIGTERM and keeps its exit
+// status.
 constexpr const char* kCageScript = R"sh(#!/bin/sh
 cd "$(dirname "$0")"
 show() {
@@ -47,6 +49,7 @@ show() {
 }
 show asked SDL_VIDEODRIVER=wayland
 show found -u DISPLAY
+[ -n "$DISPLAY" ] && show chosen WAYLAND_DEBUG=1
 )sh";
 
 TEST(Wayland, ShowsTheSwayingTreeQuietlyAndEndsWithZeroOnSigterm) {
@@ -58,10 +61,14 @@ TEST(Wayland, ShowsTheSwayingTreeQuietlyAndEndsWithZeroOnSigterm) {
       std::nullopt);
   ASSERT_EQ(cage.Wait(30s), std::optional<int>(0)) << cage.Errors();
 
-  for (const std::string run : {"asked", "found"}) {
+  for (const std::string run : {"asked", "found", "chosen"}) {
     SCOPED_TRACE(run);
     EXPECT_EQ(folder.Read(run + ".status"), "0\n");
-    EXPECT_EQ(folder.Read(run + ".errors"), "") << "a normal run prints nothing";
+    if (run == "chosen") {
+      EXPECT_NE(folder.Read(run + ".errors").find("xdg_toplevel@"), std::string::npos) << "not a Wayland window";
+    } else {
+      EXPECT_EQ(folder.Read(run + ".errors"), "") << "a normal run prints nothing";
+    }
     const auto first = host::sdl::LoadPng((folder.path() / (run + "-1.png")).string());
     const auto second = host::sdl::LoadPng((folder.path() / (run + "-2.png")).string());
     EXPECT_GT(pixels::CountTreePixels(*first), 1000);
@@ -99,10 +106,11 @@ mv status.part status
 )sh";
 
 // A compositor with no input devices, as a display-only kiosk has, offers
-// no seat, without which SDL's Wayland driver cannot start: the program says
-// so and ends, or where an X display is there too, shows its tree there.
-TEST(Weston, WithoutASeatTheProgramSaysSoOrShowsOnX11) {
-  if (const std::string missing = Missing({"weston", "Xvfb"}); !missing.empty()) GTEST_SKIP() << missing;
+// no seat; one without a frame of its own for windows has the program draw
+// its frame with libdecor. The program needs no input: it shows there, and
+// ends quietly when asked.
+TEST(Weston, WithoutASeatOrFramesOfItsOwnTheProgramShowsInAFrameOfItsOwn) {
+  if (const std::string missing = Missing({"weston"}); !missing.empty()) GTEST_SKIP() << missing;
   unprivileged::Folder folder(FRACTAL_TREE_PROGRAM);
   const std::string program = (folder.path() / "fractal-tree").string();
   xsession::Process weston(
@@ -110,24 +118,15 @@ TEST(Weston, WithoutASeatTheProgramSaysSoOrShowsOnX11) {
       std::nullopt);
   ASSERT_TRUE(folder.SocketAppears("wayland-1")) << weston.Errors();
 
-  xsession::Process alone(folder.Command({"WAYLAND_DISPLAY=wayland-1"}, {program}), std::nullopt);
-  EXPECT_EQ(alone.Wait(5s), std::optional<int>(1));
-  EXPECT_EQ(alone.Errors(),
-            "Fractal Tree: the Wayland compositor offers no seat, without which SDL cannot show a window there, and "
-            "there is no X display\n");
-
-  xsession::XServer server;
-  Display* display = XOpenDisplay(server.name().c_str());
-  ASSERT_NE(display, nullptr) << "Xvfb did not start";
-  xsession::Process beside(folder.Command({"WAYLAND_DISPLAY=wayland-1", "DISPLAY=" + server.name()}, {program}),
-                           std::nullopt);
-  const Window window = xsession::FindWindow(display, "Fractal Tree", 10s);
-  ASSERT_NE(window, 0u) << beside.Errors();
-  EXPECT_TRUE(xsession::FrameWatcher(display, window).Next(xsession::Steady::now() + 2s)) << "no tree shown";
-  beside.Signal(SIGTERM);
-  EXPECT_EQ(beside.Wait(1s), std::optional<int>(0));
-  EXPECT_EQ(beside.Errors(), "");
-  XCloseDisplay(display);
+  xsession::Process shown(folder.Command({"WAYLAND_DISPLAY=wayland-1", "WAYLAND_DEBUG=1"}, {program}), std::nullopt);
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_EQ(shown.Wait(0s), std::nullopt) << shown.Errors();
+  shown.Signal(SIGTERM);
+  EXPECT_EQ(shown.Wait(1s), std::optional<int>(0));
+  const std::string record = shown.Errors();
+  EXPECT_NE(record.find("xdg_toplevel@"), std::string::npos) << "not a Wayland window";
+  EXPECT_NE(record.find("wl_subcompositor"), std::string::npos) << "no frame of the program's own";
+  EXPECT_NE(record.find("wl_surface@3.attach"), std::string::npos) << "nothing shown";
 }
 
 struct SwayRun {

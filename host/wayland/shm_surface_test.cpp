@@ -1,41 +1,32 @@
 // The window's pixels handed to a real compositor: sway, run by the test,
 // with a headless output, and grim to take its screenshot.
 
-#include "host/wayland/shm_surface.h"
-
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "host/sdl/png.h"
-#include "host/sdl/ptr.h"
 #include "host/software_surface.h"
+#include "host/wayland/backend.h"
 #include "testing/pixels.h"
 #include "testing/unprivileged.h"
 #include "testing/x_session.h"
 #include "tree/fractal_tree.h"
 
-// LeakSanitizer's, in a build that has it: SDL's Wayland driver loses a
-// little memory as it starts and makes its first window, in a library it
-// loads, which is not for these tests to find.
-extern "C" void __lsan_disable() __attribute__((weak));  // NOLINT(bugprone-reserved-identifier)
-extern "C" void __lsan_enable() __attribute__((weak));   // NOLINT(bugprone-reserved-identifier)
-
 namespace {
 
 using namespace std::chrono_literals;
 
-host::sdl::SdlPtr<SDL_Window> OpenWindow() {
-  if (__lsan_disable) __lsan_disable();
-  host::sdl::SdlPtr<SDL_Window> window;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    window.reset(SDL_CreateWindow("", 0, 0, pixels::kPictureWidth, pixels::kPictureHeight, 0));
-  }
-  if (__lsan_enable) __lsan_enable();
-  return window;
-}
+struct Delegate final : host::WindowDelegate {
+  void OnExposed(host::WindowSurface& /*surface*/) override {}
+  void OnBackBufferChanged(host::WindowSurface& /*surface*/) override {}
+  void OnHidden() override {}
+  void OnSurfaceAdded(host::WindowSurface& /*surface*/) override {}
+  void OnSurfaceRemoved(host::WindowSurface& /*surface*/) override {}
+  void OnInput(const host::Input& /*input*/) override {}
+  void OnCloseRequested() override {}
+};
 
 // Frames drawn one after another as fast as they can be shown, so that sway
 // still holds the buffers of the last when the next comes: each buffer must
@@ -55,21 +46,29 @@ TEST(ShmSurface, TheCompositorShowsTheLastOfFramesShownFasterThanItTakesThem) {
   ASSERT_TRUE(folder.SocketAppears("wayland-1")) << sway.Errors();
 
   setenv("WAYLAND_DISPLAY", (folder.path() / "run" / "wayland-1").c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "wayland", 1);
-  host::sdl::SdlPtr<SDL_Window> window = OpenWindow();
-  ASSERT_TRUE(window) << SDL_GetError();
-  host::wayland::ShmSurface surface(window.get());
+  const auto backend = host::wayland::Connect();
+  ASSERT_TRUE(backend) << "sway did not answer";
+  Delegate delegate;
+  const host::WindowSettings settings{"", pixels::kPictureWidth, pixels::kPictureHeight, 0, 100ms, 16, nullptr};
+  const auto window = backend->OpenWindow(settings, {}, delegate);
+  window->Show();
+  host::WindowSurface& surface = *window->Surfaces().front();
+  for (int i = 0; i < 100 && !surface.Visible(); ++i) {
+    window->Wait(50);
+    window->DispatchEvents();
+  }
+  ASSERT_TRUE(surface.Visible()) << "the window was never configured";
   const host::BackBuffer back = surface.Back();
   host::SoftwareSurface frame(back.pixels, back.format, 0);
   for (int i = 0; i <= 30; ++i) {
-    SDL_PumpEvents();
+    window->DispatchEvents();
     frame.Cls();
     tree::FractalTree(frame, static_cast<float>(i), static_cast<float>(3 * i)).DrawWhole();
     surface.Present(frame.TakeChanges().Runs());
   }
   for (int i = 0; i < 20; ++i) {
-    SDL_PumpEvents();
-    std::this_thread::sleep_for(10ms);
+    window->Wait(10);
+    window->DispatchEvents();
   }
   xsession::Process grim(folder.Command({"WAYLAND_DISPLAY=wayland-1"}, {"grim", (folder.path() / "shot.png").string()}),
                          std::nullopt);

@@ -1,0 +1,286 @@
+#include "host/wayland/toplevel.h"
+
+#include <libdecor.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#include "fractional-scale-v1.h"
+#include "host/fatal.h"
+#include "runtime/scale.h"
+#include "viewporter.h"
+#include "xdg-decoration-unstable-v1.h"
+#include "xdg-shell.h"
+
+namespace host::wayland {
+namespace {
+
+// The desktop entry's name for the program, by which a desktop shows the
+// window's icon.
+constexpr const char* kAppId = "fractal-tree";
+// Less than any size in units can miss a whole number by, more than the
+// rounding of a division.
+constexpr double kRoundingSlack = 1e-6;
+constexpr double kScaleSteps = 120;
+
+// The units that hold a picture's pixels at a whole scale, on a screen of
+// the scale given: never one pixel short of the picture.
+int UnitsFor(int picturePixels, int wholeScale, double screenScale) {
+  return static_cast<int>(std::ceil(picturePixels * wholeScale / screenScale - kRoundingSlack));
+}
+
+// SIGINT and SIGTERM, read from a descriptor rather than handled, so that a
+// wait on the compositor ends when one comes.
+int ReadStopSignals() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  return signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+// libdecor's frame, where the compositor draws none of its own.
+void DecorError(libdecor* /*context*/, libdecor_error /*error*/, const char* message);
+libdecor_interface decorInterface = [] {
+  libdecor_interface told{};
+  told.error = DecorError;
+  return told;
+}();
+std::string decorCaption;
+
+void DecorError(libdecor* /*context*/, libdecor_error /*error*/, const char* message) {
+  EndAtOnce(decorCaption, std::string("cannot frame the window: ") + message);
+}
+
+}  // namespace
+
+// What the compositor tells the window.
+struct Listeners {
+  static constexpr xdg_surface_listener kSurface{
+      [](void* data, xdg_surface* surface, uint32_t serial) {
+        xdg_surface_ack_configure(surface, serial);
+        static_cast<Toplevel*>(data)->Configured();
+      },
+  };
+  static constexpr xdg_toplevel_listener kToplevel{
+      [](void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {},
+      [](void* data, xdg_toplevel*) { static_cast<Toplevel*>(data)->delegate_.OnCloseRequested(); },
+      [](void*, xdg_toplevel*, int32_t, int32_t) {},
+      [](void*, xdg_toplevel*, wl_array*) {},
+  };
+  static constexpr wl_surface_listener kWlSurface{
+      [](void* data, wl_surface*, wl_output* output) {
+        auto& self = *static_cast<Toplevel*>(data);
+        self.entered_.push_back(output);
+        self.FollowScale();
+      },
+      [](void* data, wl_surface*, wl_output* output) {
+        auto& self = *static_cast<Toplevel*>(data);
+        std::erase(self.entered_, output);
+        self.FollowScale();
+      },
+  };
+};
+
+namespace {
+
+const wp_fractional_scale_v1_listener kFractionalListener{
+    [](void* data, wp_fractional_scale_v1*, uint32_t scale) { *static_cast<int*>(data) = static_cast<int>(scale); },
+};
+
+void DismissPopup(libdecor_frame* /*frame*/, const char* /*seat*/, void* /*data*/) {}
+
+}  // namespace
+
+Toplevel::Toplevel(Connection& connection, const WindowSettings& settings, int askedScale, WindowDelegate& delegate)
+    : connection_(connection),
+      delegate_(delegate),
+      caption_(settings.caption),
+      pictureWidth_(settings.width),
+      pictureHeight_(settings.height),
+      askedScale_(askedScale),
+      wlSurface_(wl_compositor_create_surface(connection.compositor())),
+      stopSignals_(ReadStopSignals()) {
+  wl_surface_add_listener(wlSurface_, &Listeners::kWlSurface, this);
+  surface_ = std::make_unique<ShmSurface>(connection.display(), wlSurface_, connection.shm(),
+                                          [this] { delegate_.OnExposed(*surface_); });
+  if (connection.viewporter()) viewport_ = wp_viewporter_get_viewport(connection.viewporter(), wlSurface_);
+  if (connection.fractionalScales() && viewport_) {
+    fractionalScale_ = wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractionalScales(), wlSurface_);
+    wp_fractional_scale_v1_add_listener(fractionalScale_, &kFractionalListener, &preferred120_);
+  }
+
+  connection.OnOutputsChanged([this] { FollowScale(); });
+  size_ = SizeForScale();
+  surface_->Resize(size_.pixelWidth, size_.pixelHeight);
+  if (connection.decorations()) {
+    xdgSurface_ = xdg_wm_base_get_xdg_surface(connection.wmBase(), wlSurface_);
+    xdg_surface_add_listener(xdgSurface_, &Listeners::kSurface, this);
+    xdgToplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+    xdg_toplevel_add_listener(xdgToplevel_, &Listeners::kToplevel, this);
+    xdg_toplevel_set_title(xdgToplevel_, caption_.c_str());
+    xdg_toplevel_set_app_id(xdgToplevel_, kAppId);
+    decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(connection.decorations(), xdgToplevel_);
+    zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+  } else {
+    decorCaption = caption_;
+    libdecor_ = libdecor_new(connection.display(), &decorInterface);
+    static libdecor_frame_interface frameInterface = [] {
+      libdecor_frame_interface told{};
+      told.configure = FrameConfigured;
+      told.close = FrameClosed;
+      told.commit = FrameCommitted;
+      told.dismiss_popup = DismissPopup;
+      return told;
+    }();
+    frame_ = libdecor_decorate(libdecor_, wlSurface_, &frameInterface, this);
+    libdecor_frame_set_title(frame_, caption_.c_str());
+    libdecor_frame_set_app_id(frame_, kAppId);
+    libdecor_frame_unset_capabilities(
+        frame_, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_MINIMIZE |
+                                                   LIBDECOR_ACTION_FULLSCREEN));
+  }
+  ApplySize();
+}
+
+Toplevel::~Toplevel() {
+  connection_.OnOutputsChanged(nullptr);
+  surface_.reset();
+  if (frame_) libdecor_frame_unref(frame_);
+  if (libdecor_) libdecor_unref(libdecor_);
+  if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
+  if (xdgToplevel_) xdg_toplevel_destroy(xdgToplevel_);
+  if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
+  if (fractionalScale_) wp_fractional_scale_v1_destroy(fractionalScale_);
+  if (viewport_) wp_viewport_destroy(viewport_);
+  wl_surface_destroy(wlSurface_);
+  wl_display_flush(connection_.display());
+  if (stopSignals_ >= 0) close(stopSignals_);
+}
+
+// The picture at the whole scale nearest the screen's, in pixels shown one
+// to one on the screen: where the compositor maps pixels to units through a
+// viewport, at the screen's fractional scale; else at its whole scale, as
+// the buffer's scale.
+Toplevel::Size Toplevel::SizeForScale() const {
+  const double fractional = preferred120_ > 0 ? preferred120_ / kScaleSteps : connection_.FractionalScaleOf(entered_);
+  const int whole = connection_.ScaleOf(entered_);
+  if (viewport_ && (preferred120_ > 0 || fractional != whole)) {
+    const int scale = askedScale_ > 0 ? askedScale_ : runtime::WholeScale(fractional);
+    const int width = UnitsFor(pictureWidth_, scale, fractional);
+    const int height = UnitsFor(pictureHeight_, scale, fractional);
+    return {width, height, static_cast<int>(std::lround(width * fractional)),
+            static_cast<int>(std::lround(height * fractional)), 1};
+  }
+  const int scale = askedScale_ > 0 ? askedScale_ : whole;
+  const int width = UnitsFor(pictureWidth_, scale, whole);
+  const int height = UnitsFor(pictureHeight_, scale, whole);
+  return {width, height, width * whole, height * whole, whole};
+}
+
+// The size in units and how the buffer maps to it reach the compositor with
+// the next commit, which presents a buffer of the new size.
+void Toplevel::ApplySize() {
+  if (viewport_) {
+    if (size_.bufferScale == 1) {
+      wp_viewport_set_destination(viewport_, size_.width, size_.height);
+    } else {
+      wp_viewport_set_destination(viewport_, -1, -1);
+    }
+  }
+  wl_surface_set_buffer_scale(wlSurface_, size_.bufferScale);
+  if (xdgToplevel_) {
+    xdg_toplevel_set_min_size(xdgToplevel_, size_.width, size_.height);
+    xdg_toplevel_set_max_size(xdgToplevel_, size_.width, size_.height);
+  } else {
+    libdecor_frame_set_min_content_size(frame_, size_.width, size_.height);
+    libdecor_frame_set_max_content_size(frame_, size_.width, size_.height);
+  }
+}
+
+void Toplevel::FollowScale() {
+  const Size size = SizeForScale();
+  if (size.width == size_.width && size.height == size_.height && size.pixelWidth == size_.pixelWidth &&
+      size.pixelHeight == size_.pixelHeight && size.bufferScale == size_.bufferScale) {
+    return;
+  }
+  delegate_.OnBackBufferChanged(*surface_);
+  size_ = size;
+  surface_->Resize(size_.pixelWidth, size_.pixelHeight);
+  ApplySize();
+  if (frame_ && configured_) {
+    libdecor_state* state = libdecor_state_new(size_.width, size_.height);
+    libdecor_frame_commit(frame_, state, nullptr);
+    libdecor_state_free(state);
+  }
+  if (configured_) delegate_.OnExposed(*surface_);
+}
+
+// Configured, the window may be shown: it is, with the first tick's frame,
+// so that it never shows a frame without the tree.
+void Toplevel::Configured() {
+  configured_ = true;
+  surface_->SetReady(true);
+}
+
+void Toplevel::FrameConfigured(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
+  auto& self = *static_cast<Toplevel*>(data);
+  libdecor_state* state = libdecor_state_new(self.size_.width, self.size_.height);
+  libdecor_frame_commit(frame, state, configuration);
+  libdecor_state_free(state);
+  self.Configured();
+}
+
+void Toplevel::FrameClosed(libdecor_frame* /*frame*/, void* data) {
+  static_cast<Toplevel*>(data)->delegate_.OnCloseRequested();
+}
+
+void Toplevel::FrameCommitted(libdecor_frame* /*frame*/, void* data) {
+  wl_surface_commit(static_cast<Toplevel*>(data)->wlSurface_);
+}
+
+// The first commit, with no buffer, asks the compositor to configure the
+// window; its first frame is presented once it has.
+void Toplevel::Show() {
+  if (frame_) libdecor_frame_map(frame_);
+  wl_surface_commit(wlSurface_);
+  if (wl_display_flush(connection_.display()) < 0 && errno != EAGAIN) Lost();
+}
+
+void Toplevel::DispatchEvents() {
+  wl_display* display = connection_.display();
+  if (wl_display_dispatch_pending(display) < 0) Lost();
+  signalfd_siginfo stop;
+  if (stopSignals_ >= 0 && read(stopSignals_, &stop, sizeof stop) == sizeof stop) delegate_.OnCloseRequested();
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) Lost();
+}
+
+// Waits on the compositor's connection and on the signals that ask the
+// program to stop; what the compositor said is read here and told by the
+// next DispatchEvents.
+void Toplevel::Wait(int milliseconds) {
+  wl_display* display = connection_.display();
+  if (wl_display_prepare_read(display) != 0) return;  // words read already wait to be told
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display);
+    Lost();
+  }
+  pollfd waited[2] = {{wl_display_get_fd(display), POLLIN, 0}, {stopSignals_, POLLIN, 0}};
+  const int ready = poll(waited, stopSignals_ >= 0 ? 2 : 1, milliseconds);
+  if (ready > 0 && waited[0].revents != 0) {
+    if (wl_display_read_events(display) < 0) Lost();
+  } else {
+    wl_display_cancel_read(display);
+  }
+}
+
+void Toplevel::Lost() { EndAtOnce(caption_, "lost the connection to the display"); }
+
+}  // namespace host::wayland

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +111,39 @@ inline std::unique_ptr<host::SoftwareSurface> AsWholeBlocks(const host::Software
     }
   }
   return Shown(picture, screen.width(), screen.height(), placement);
+}
+
+// The picture a screenshot shows at the whole scale given, found by its
+// trunk, which is the same in every frame (71 pixels of one green, one wide,
+// as the first frame has it); none where the trunk is not there whole, as
+// where the picture is shown blurred or at another scale.
+inline std::unique_ptr<host::SoftwareSurface> PictureByItsTrunk(const host::SoftwareSurface& shot, int scale) {
+  constexpr runtime::Rgb kTrunk{0, 128, 1};
+  const auto bounds = [&](const host::SoftwareSurface& surface) {
+    int left = surface.width(), top = surface.height(), right = -1, bottom = -1, count = 0;
+    for (int y = 0; y < surface.height(); ++y) {
+      for (int x = 0; x < surface.width(); ++x) {
+        if (surface.Pixel(x, y) != kTrunk) continue;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        ++count;
+      }
+    }
+    return std::array<int, 5>{left, top, right, bottom, count};
+  };
+  const auto expected = bounds(*FirstFrameShown(kPictureWidth * scale, kPictureHeight * scale, {scale, 0, 0}));
+  const auto found = bounds(shot);
+  if (found != std::array<int, 5>{found[0], found[1], found[0] + expected[2] - expected[0],
+                                  found[1] + expected[3] - expected[1], expected[4]}) {
+    ADD_FAILURE() << "no trunk of " << expected[4] << " pixels at scale " << scale << ": " << found[4] << " pixels";
+    return nullptr;
+  }
+  const int left = found[0] - expected[0], top = found[1] - expected[1];
+  if (left < 0 || top < 0 || left + kPictureWidth * scale > shot.width() ||
+      top + kPictureHeight * scale > shot.height()) {
+    ADD_FAILURE() << "the picture is not whole on the screen";
+    return nullptr;
+  }
+  return Part(shot, left, top, kPictureWidth * scale, kPictureHeight * scale);
 }
 
 // The number of pixels in which a picture differs from the part of another

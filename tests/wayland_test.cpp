@@ -1,6 +1,8 @@
 // The real program on Wayland, under compositors with a headless output of
 // the test's own: cage, which shows one window maximized, sway, which tiles,
-// and Weston without input devices; grim takes the screenshots.
+// Weston without input devices, and GNOME's mutter, which draws no frames
+// for its clients, nested in an X server; grim and the X server take the
+// screenshots.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "host/sdl/png.h"
 #include "testing/pixels.h"
 #include "testing/unprivileged.h"
+#include "testing/x_capture.h"
 #include "testing/x_session.h"
 
 namespace {
@@ -193,6 +196,53 @@ INSTANTIATE_TEST_SUITE_P(Scales, Sway,
                                            SwayRun{"Scale1Point25", "1.25", 274, 293, 1, false, "term", 0, ""},
                                            SwayRun{"Scale1Point5", "1.5", 456, 488, 2, true, "term", 0, ""},
                                            SwayRun{"Scale1Point75", "1.75", 391, 419, 2, false, "term", 0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// GNOME's mutter, a window of an X server of the test's own, at a whole
+// scale: the window has libdecor's frame, its caption and close box, and
+// shows the picture in whole blocks of the scale.
+struct MutterRun {
+  const char* name;
+  int scale;
+};
+
+void PrintTo(const MutterRun& run, std::ostream* out) { *out << run.name; }
+
+class Mutter : public ::testing::TestWithParam<MutterRun> {};
+
+TEST_P(Mutter, WindowHasItsOwnFrameAndShowsThePictureInWholeBlocks) {
+  if (const std::string missing = Missing({"mutter", "dbus-run-session", "Xvfb"}); !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  const MutterRun& run = GetParam();
+  xsession::XServer server("1400x1100x24");
+  Display* display = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+  unprivileged::Folder folder(FRACTAL_TREE_PROGRAM);
+  xsession::Process mutter(folder.Command({"DISPLAY=" + server.name(), "MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024",
+                                           "MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(run.scale)},
+                                          {"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11"}),
+                           std::nullopt);
+  ASSERT_TRUE(folder.SocketAppears("wayland-0")) << mutter.Errors();
+  xsession::Process program(
+      folder.Command({"WAYLAND_DISPLAY=wayland-0", "WAYLAND_DEBUG=1"}, {(folder.path() / "fractal-tree").string()}),
+      std::nullopt);
+  std::this_thread::sleep_for(2s);
+  const auto shot = xsession::Capture(display, DefaultRootWindow(display), 1400, 1100);
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(1s), std::optional<int>(0));
+  const std::string record = program.Errors();
+  EXPECT_NE(record.find("wl_subcompositor"), std::string::npos) << "no frame of the program's own";
+  EXPECT_NE(record.find("set_buffer_scale(" + std::to_string(run.scale) + ")"), std::string::npos);
+
+  const auto picture = pixels::PictureByItsTrunk(*shot, run.scale);
+  ASSERT_TRUE(picture);
+  EXPECT_GT(pixels::CountTreePixels(*picture), 1000);
+  EXPECT_EQ(pixels::PixelsUnlike(*picture, *pixels::AsWholeBlocks(*picture, {run.scale, 0, 0})), 0);
+  XCloseDisplay(display);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Mutter, ::testing::Values(MutterRun{"Scale1", 1}, MutterRun{"Scale2", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -170,9 +170,15 @@ Toplevel::~Toplevel() {
 // viewport, at the screen's fractional scale; else at its whole scale, as
 // the buffer's scale.
 Toplevel::Size Toplevel::SizeForScale() const {
-  const double fractional = preferred120_ > 0 ? preferred120_ / kScaleSteps : connection_.FractionalScaleOf(entered_);
   const int whole = connection_.ScaleOf(entered_);
-  if (viewport_ && (preferred120_ > 0 || fractional != whole)) {
+  // An output's pixels over its units tell its fractional scale where the
+  // compositor rounds that up to the whole scale it gives (sway); one that
+  // lays outputs out in their pixels (mutter without fractional scales)
+  // tells 1 whatever its scale.
+  const double told = connection_.FractionalScaleOf(entered_);
+  const bool toldFraction = std::ceil(told - kRoundingSlack) == whole && told != whole;
+  const double fractional = preferred120_ > 0 ? preferred120_ / kScaleSteps : toldFraction ? told : whole;
+  if (viewport_ && (preferred120_ > 0 || toldFraction)) {
     const int scale = askedScale_ > 0 ? askedScale_ : runtime::WholeScale(fractional);
     const int width = UnitsFor(pictureWidth_, scale, fractional);
     const int height = UnitsFor(pictureHeight_, scale, fractional);

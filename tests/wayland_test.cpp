@@ -198,6 +198,52 @@ INSTANTIATE_TEST_SUITE_P(Scales, Sway,
                                            SwayRun{"Scale1Point75", "1.75", 391, 419, 2, false, "term", 0, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Runs under sway. Shows the program, then switches to another workspace,
+// where its window cannot be seen, and counts the program's processor time
+// there in nanoseconds; comes back, then closes the window as the close
+// box does, and keeps the exit status.
+constexpr const char* kHiddenScript = R"sh(#!/bin/sh
+cd "$(dirname "$0")"
+cpu() { for task in /proc/$program/task/*; do cut -d' ' -f1 "$task/schedstat"; done | paste -sd+ | bc; }
+swaymsg -t subscribe '["window"]' >/dev/null &
+mapped=$!
+sleep 0.2
+./fractal-tree 2>errors &
+program=$!
+wait $mapped
+sleep 0.5
+swaymsg workspace 2 >/dev/null
+sleep 0.5
+before=$(cpu)
+sleep 2
+echo $(($(cpu) - before)) >hidden
+swaymsg workspace 1 >/dev/null
+sleep 0.5
+swaymsg '[app_id="fractal-tree"]' kill >/dev/null
+wait $program
+echo $? >status.part
+mv status.part status
+swaymsg exit
+)sh";
+
+// On a workspace not shown, the window gets no word that its frames are
+// shown, and the program rests; the close box ends it with status 0.
+TEST(Sway, HiddenTheProgramRestsAndClosedItEndsWithZero) {
+  if (const std::string missing = Missing({"sway", "swaymsg", "bc"}); !missing.empty()) GTEST_SKIP() << missing;
+  unprivileged::Folder folder(FRACTAL_TREE_PROGRAM);
+  folder.Script("show.sh", kHiddenScript);
+  std::ofstream(folder.path() / "config") << "output HEADLESS-1 resolution 1920x1080\nxwayland disable\nexec "
+                                          << (folder.path() / "show.sh").string() << "\n";
+  xsession::Process sway(
+      folder.Command(unprivileged::kHeadlessCompositor, {"sway", "-c", (folder.path() / "config").string()}),
+      std::nullopt);
+  sway.Wait(30s);
+  ASSERT_EQ(folder.Read("status"), "0\n") << folder.Read("errors") << sway.Errors();
+  EXPECT_EQ(folder.Read("errors"), "");
+  // Shown, two seconds of ticks take some 5 ms here.
+  EXPECT_LT(std::stod(folder.Read("hidden")), 1e6) << "nanoseconds of work while unseen";
+}
+
 // GNOME's mutter, a window of an X server of the test's own, at a whole
 // scale: the window has libdecor's frame, its caption and close box, and
 // shows the picture in whole blocks of the scale.

@@ -12,8 +12,12 @@ Shows an animated fractal tree in a small window until the window is closed.
   --window-id ID   draw into the existing X window ID (decimal, or hexadecimal
                    with 0x) instead of a window of its own, enlarged to fit
   --root           draw into the screensaver's window (XSCREENSAVER_WINDOW),
-                   or without one into the screen's root window; a
+                   or without one over the whole screen: on Wayland above
+                   every window on every output, ending at a key, a button
+                   or a move of the pointer; else into the root window; a
                    --window-id given as well wins
+  --background     show on the desktop's background on every output, behind
+                   every window, as a live wallpaper (on X11, as --root)
   --help           print this help and exit
   --version        print the version and exit
 
@@ -43,13 +47,17 @@ Reading ReadPlatformArgument(const std::vector<std::string_view>& arguments, siz
     options.root = true;
     return {true, ""};
   }
+  if (argument == "--background") {
+    options.background = true;
+    return {true, ""};
+  }
   return {};
 }
 
 // A screensaver's settings run the configured command with the window of
 // its preview appended: the window named wins over --root.
 void SettlePlatformOptions(host::ShowOptions& options, bool /*screensaver*/) {
-  if (options.windowId) options.root = false;
+  if (options.windowId) options.root = options.background = false;
 }
 
 }  // namespace command_line

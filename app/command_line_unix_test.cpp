@@ -24,6 +24,8 @@ TEST(CommandLine, XWindowOptionsNameTheWindowToDrawInto) {
       {.arguments = {"--window-id"}, .status = 2, .errors = "fractal-tree: --window-id needs a window's id\n"},
       {.arguments = {"--root"}, .shown = Shown{.root = true}},
       {.arguments = {"--root", "--window-id", "0x400BD9"}, .shown = Shown{.windowId = 0x400BD9}},
+      {.arguments = {"--background"}, .shown = Shown{.background = true}},
+      {.arguments = {"--background", "--window-id", "7"}, .shown = Shown{.windowId = 7}},
       {.arguments = {"/s"}, .status = 2, .errors = "fractal-tree: unknown argument '/s'\n"},
       // As xscreensaver's programs take them.
       {.arguments = {"-root"}, .shown = Shown{.root = true}},
@@ -52,8 +54,8 @@ TEST(CommandLine, ManualPageAndUsageNameTheSameOptions) {
   const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(page.empty()) << FRACTAL_TREE_MANUAL_PAGE;
   const std::set<std::string> usage = Options(ReadCommandLine({"--help"}).out);
-  EXPECT_EQ(usage, (std::set<std::string>{"--scale", "--window-id", "--root", "--help", "--version", "-window-id",
-                                          "-root", "-help"}));
+  EXPECT_EQ(usage, (std::set<std::string>{"--scale", "--window-id", "--root", "--background", "--help", "--version",
+                                          "-window-id", "-root", "-help"}));
   EXPECT_EQ(Options(page), usage);
 }
 

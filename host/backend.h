@@ -121,6 +121,10 @@ class Window {
   // Whether another program's window, drawn into, has gone: that ends a run
   // normally, whatever failed on the way.
   virtual bool DrawnIntoWindowGone() { return false; }
+
+  // Whether the window is a screensaver's that ends when the user touches a
+  // key, a button or the pointer, beside a Windows screensaver's.
+  virtual bool EndsOnInput() { return false; }
 };
 
 class Backend {

@@ -25,6 +25,7 @@ Session::Session(Backend& backend, const WindowSettings& settings, const ShowOpt
       window_(backend.OpenWindow(settings, options, *this)),
       form_(makeForm({canvas_, sources.clock, sources.random})),
       timer_(settings.timerInterval, time_.Now()) {
+  endsOnInput_ = endsOnInput_ || window_->EndsOnInput();
   for (WindowSurface* surface : window_->Surfaces()) canvas_.Add(*surface);
   form_->Form_Load();
   window_->Show();

@@ -28,6 +28,9 @@ struct ShowOptions {
   // window with this id, or with root, the screensaver's or the screen's.
   std::optional<uint64_t> windowId = std::nullopt;
   bool root = false;
+  // As a live wallpaper: on the desktop's background, behind every window,
+  // taking no input, until the program is ended.
+  bool background = false;
   // As a Windows screensaver: over the whole screen until the user touches a
   // key or the mouse; or, asked for its settings, only telling there are
   // none, above the window with windowId if given.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/sdl/png.h"
+#include "runtime/scale.h"
 #include "testing/pixels.h"
 #include "testing/unprivileged.h"
 #include "testing/x_capture.h"
@@ -53,6 +54,8 @@ show() {
 show asked SDL_VIDEODRIVER=wayland
 show found -u DISPLAY
 [ -n "$DISPLAY" ] && show chosen WAYLAND_DEBUG=1
+./fractal-tree --root 2>root.errors
+echo $? >root.status
 )sh";
 
 TEST(Wayland, ShowsTheSwayingTreeQuietlyAndEndsWithZeroOnSigterm) {
@@ -64,6 +67,10 @@ TEST(Wayland, ShowsTheSwayingTreeQuietlyAndEndsWithZeroOnSigterm) {
       std::nullopt);
   ASSERT_EQ(cage.Wait(30s), std::optional<int>(0)) << cage.Errors();
 
+  // cage has no layer shell.
+  EXPECT_EQ(folder.Read("root.status"), "1\n");
+  EXPECT_EQ(folder.Read("root.errors"),
+            "Fractal Tree: the Wayland compositor has no layer shell, on which --root and --background are shown\n");
   for (const std::string run : {"asked", "found", "chosen"}) {
     SCOPED_TRACE(run);
     EXPECT_EQ(folder.Read(run + ".status"), "0\n");
@@ -243,6 +250,85 @@ TEST(Sway, HiddenTheProgramRestsAndClosedItEndsWithZero) {
   // Shown, two seconds of ticks take some 5 ms here.
   EXPECT_LT(std::stod(folder.Read("hidden")), 1e6) << "nanoseconds of work while unseen";
 }
+
+// Runs under sway with a second output of twice the scale: starts the
+// program with MODE (--root or --background) and takes a screenshot of
+// each output; adds a third output and takes its screenshot, takes the
+// second away; then types a key, tells whether the program goes on, ends it
+// with SIGTERM if so, and keeps the exit status.
+constexpr const char* kLayersScript = R"sh(#!/bin/sh
+cd "$(dirname "$0")"
+swaymsg create_output >/dev/null
+swaymsg output HEADLESS-2 resolution 3840x2160 scale 2 >/dev/null
+sleep 0.5
+./fractal-tree "$MODE" 2>errors &
+program=$!
+sleep 1.5
+grim -o HEADLESS-1 one.png
+grim -o HEADLESS-2 two.png
+swaymsg create_output >/dev/null
+sleep 1
+grim -o HEADLESS-3 three.png
+swaymsg output HEADLESS-2 disable >/dev/null
+sleep 0.5
+kill -0 $program && echo yes >running
+wtype -s 300 -k space
+sleep 0.7
+kill -0 $program 2>/dev/null && echo yes >afterKey
+kill -TERM $program 2>/dev/null
+wait $program
+echo $? >status.part
+mv status.part status
+swaymsg exit
+)sh";
+
+struct LayerRun {
+  const char* name;
+  const char* mode;
+  bool endsOnKey;
+};
+
+void PrintTo(const LayerRun& run, std::ostream* out) { *out << run.name; }
+
+class SwayLayers : public ::testing::TestWithParam<LayerRun> {};
+
+// Every output shows the black field with the picture at the largest whole
+// scale that fits its pixels, centred, in exact blocks; an output added
+// gains the picture, one taken away loses it without a fault; a key ends a
+// screensaver and leaves a wallpaper.
+TEST_P(SwayLayers, EveryOutputShowsThePictureAtItsWholeScale) {
+  if (const std::string missing = Missing({"sway", "swaymsg", "grim", "wtype"}); !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  const LayerRun& run = GetParam();
+  unprivileged::Folder folder(FRACTAL_TREE_PROGRAM);
+  folder.Script("show.sh", kLayersScript);
+  std::ofstream(folder.path() / "config") << "output HEADLESS-1 resolution 1920x1080\nxwayland disable\nexec "
+                                          << (folder.path() / "show.sh").string() << "\n";
+  std::vector<std::string> environment = unprivileged::kHeadlessCompositor;
+  environment.push_back(std::string("MODE=") + run.mode);
+  xsession::Process sway(folder.Command(environment, {"sway", "-c", (folder.path() / "config").string()}),
+                         std::nullopt);
+  sway.Wait(30s);
+  ASSERT_EQ(folder.Read("status"), "0\n") << folder.Read("errors") << sway.Errors();
+  EXPECT_EQ(folder.Read("afterKey"), run.endsOnKey ? "" : "yes\n");
+  EXPECT_EQ(folder.Read("running"), "yes\n") << "an output taken away ended the program";
+  EXPECT_EQ(folder.Read("errors"), "");
+  for (const char* output : {"one", "two", "three"}) {
+    SCOPED_TRACE(output);
+    const auto shot = host::sdl::LoadPng((folder.path() / (std::string(output) + ".png")).string());
+    ASSERT_TRUE(shot);
+    const runtime::Placement placement =
+        runtime::Fit(pixels::kPictureWidth, pixels::kPictureHeight, shot->width(), shot->height());
+    EXPECT_GT(pixels::CountTreePixels(*shot), 1000);
+    EXPECT_EQ(pixels::PixelsUnlike(*shot, *pixels::AsWholeBlocks(*shot, placement)), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SwayLayers,
+                         ::testing::Values(LayerRun{"Root", "--root", true},
+                                           LayerRun{"Background", "--background", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // GNOME's mutter, a window of an X server of the test's own, at a whole
 // scale: the window has libdecor's frame, its caption and close box, and

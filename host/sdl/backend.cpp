@@ -53,7 +53,7 @@ uint32_t Backend::WindowFlags() { return SDL_WINDOW_ALLOW_HIGHDPI; }
 // The program's own window, hidden until loaded, or another program's.
 std::unique_ptr<host::Window> Backend::OpenWindow(const WindowSettings& settings, const ShowOptions& options,
                                                   WindowDelegate& delegate) {
-  if (options.root || options.windowId) return Adopt(options.windowId, delegate);
+  if (options.root || options.background || options.windowId) return Adopt(options.windowId, delegate);
   if (options.fullScreen) return Attach(CreateFullScreenWindow(settings), std::nullopt, delegate);
   const int scale = options.scale > 0 ? options.scale : DesktopScale();
   SdlPtr<SDL_Window> window(CheckSdl("cannot create the window", [&] {

@@ -1,6 +1,7 @@
 #include "host/wayland/backend.h"
 
 #include "host/wayland/connection.h"
+#include "host/wayland/layers.h"
 #include "host/wayland/toplevel.h"
 #include "runtime/error.h"
 
@@ -13,8 +14,11 @@ class WaylandBackend final : public host::Backend {
 
   std::unique_ptr<host::Window> OpenWindow(const WindowSettings& settings, const ShowOptions& options,
                                            WindowDelegate& delegate) override {
-    if (options.windowId || options.root || options.fullScreen) {
-      throw runtime::Error(runtime::ErrorKind::Host, "Wayland shows only the program's own window");
+    if (options.windowId || options.fullScreen) {
+      throw runtime::Error(runtime::ErrorKind::Host, "Wayland has no other program's window to draw into");
+    }
+    if (options.root || options.background) {
+      return std::make_unique<Layers>(*connection_, settings.caption, options.root, delegate);
     }
     return std::make_unique<Toplevel>(*connection_, settings, options.scale, delegate);
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fractional-scale-v1.h"
+#include "host/wayland/layer_shell.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-output-unstable-v1.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr uint32_t kCompositorVersion = 4;  // damage in buffer pixels
 constexpr uint32_t kOutputVersion = 2;      // an output's scale
 constexpr uint32_t kWmBaseVersion = 1;
+constexpr uint32_t kLayerVersion = 3;  // keyboard focus taken exclusively
+constexpr uint32_t kSeatVersion = 5;
 
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered, uint32_t wanted) {
@@ -32,9 +35,11 @@ constexpr wl_shm_listener kShmListener{ShmFormat};
 
 void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {
 }
-void OutputMode(void* data, wl_output* /*output*/, uint32_t flags, int32_t width, int32_t /*height*/,
-                int32_t /*refresh*/) {
-  if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->pixelWidth = width;
+void OutputMode(void* data, wl_output* /*output*/, uint32_t flags, int32_t width, int32_t height, int32_t /*refresh*/) {
+  if (flags & WL_OUTPUT_MODE_CURRENT) {
+    static_cast<Output*>(data)->pixelWidth = width;
+    static_cast<Output*>(data)->pixelHeight = height;
+  }
 }
 void OutputDone(void* data, wl_output* /*output*/);
 void OutputScale(void* data, wl_output* /*output*/, int32_t factor) {
@@ -54,18 +59,43 @@ void DescribedDescription(void*, zxdg_output_v1*, const char*) {}
 constexpr zxdg_output_v1_listener kDescribedListener{DescribedPosition, DescribedSize, DescribedDone, DescribedName,
                                                      DescribedDescription};
 
+void SeatCapabilities(void* data, wl_seat* /*seat*/, uint32_t capabilities) {
+  static_cast<Connection*>(data)->SeatChanged(capabilities);
+}
+void SeatName(void*, wl_seat*, const char*) {}
+constexpr wl_seat_listener kSeatListener{SeatCapabilities, SeatName};
+
 // Compositors give fractional scales in 120ths.
 constexpr double kScaleSteps = 120;
 
 void Ping(void* /*data*/, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 constexpr xdg_wm_base_listener kWmBaseListener{Ping};
 
-void OutputDone(void* data, wl_output* /*output*/) { static_cast<Output*>(data)->connection->OutputDone(); }
+void OutputDone(void* data, wl_output* /*output*/) {
+  auto& output = *static_cast<Output*>(data);
+  output.connection->OutputDone(output);
+}
 
 }  // namespace
 
-void Connection::OutputDone() {
+void Connection::OutputDone(Output& output) {
+  const bool added = !output.told;
+  output.told = true;
+  if (added && outputAdded_) outputAdded_(output);
   if (outputsChanged_) outputsChanged_();
+}
+
+void Connection::SeatChanged(uint32_t capabilities) {
+  seatCapabilities_ = capabilities;
+  if (seatChanged_) seatChanged_(capabilities);
+}
+
+std::vector<Output*> Connection::Outputs() const {
+  std::vector<Output*> outputs;
+  for (const auto& output : outputs_) {
+    if (output->told) outputs.push_back(output.get());
+  }
+  return outputs;
 }
 
 std::unique_ptr<Connection> Connection::Open() {
@@ -94,6 +124,8 @@ Connection::~Connection() {
     wl_output_destroy(output->output);
   }
   if (outputDescriptions_) zxdg_output_manager_v1_destroy(outputDescriptions_);
+  if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+  if (seat_) wl_seat_destroy(seat_);
   if (fractionalScales_) wp_fractional_scale_manager_v1_destroy(fractionalScales_);
   if (viewporter_) wp_viewporter_destroy(viewporter_);
   if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
@@ -123,6 +155,11 @@ void Connection::Global(void* data, wl_registry* registry, uint32_t name, const 
   } else if (offered == wp_fractional_scale_manager_v1_interface.name) {
     self.fractionalScales_ =
         Bind<wp_fractional_scale_manager_v1>(registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (offered == zwlr_layer_shell_v1_interface.name) {
+    self.layerShell_ = Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, kLayerVersion);
+  } else if (offered == wl_seat_interface.name && !self.seat_) {
+    self.seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion);
+    wl_seat_add_listener(self.seat_, &kSeatListener, &self);
   } else if (offered == zxdg_output_manager_v1_interface.name) {
     self.outputDescriptions_ =
         Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 2);
@@ -143,9 +180,10 @@ void Connection::Describe(Output& output) {
 }
 
 void Connection::GlobalRemoved(void* data, wl_registry* /*registry*/, uint32_t name) {
-  auto& outputs = static_cast<Connection*>(data)->outputs_;
-  std::erase_if(outputs, [name](const std::unique_ptr<Output>& output) {
+  auto& self = *static_cast<Connection*>(data);
+  std::erase_if(self.outputs_, [&](const std::unique_ptr<Output>& output) {
     if (output->name != name) return false;
+    if (output->told && self.outputRemoved_) self.outputRemoved_(*output);
     if (output->described) zxdg_output_v1_destroy(output->described);
     wl_output_destroy(output->output);
     return true;

@@ -14,6 +14,7 @@ struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
+struct zwlr_layer_shell_v1;
 
 namespace host::wayland {
 
@@ -26,8 +27,10 @@ struct Output {
   uint32_t name;
   int scale = 1;
   int pixelWidth = 0;
+  int pixelHeight = 0;
   int unitWidth = 0;
   zxdg_output_v1* described = nullptr;
+  bool told = false;  // once its first state is complete
 };
 
 // The connection to the compositor and the globals the program uses: those
@@ -51,10 +54,23 @@ class Connection {
   zxdg_decoration_manager_v1* decorations() const { return decorations_; }
   wp_viewporter* viewporter() const { return viewporter_; }
   wp_fractional_scale_manager_v1* fractionalScales() const { return fractionalScales_; }
+  zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  wl_seat* seat() const { return seat_; }
+  // The seat's keyboard and pointer, as WL_SEAT_CAPABILITY_ bits, and the
+  // function called when they change.
+  uint32_t seatCapabilities() const { return seatCapabilities_; }
+  void OnSeatChanged(std::function<void(uint32_t)> changed) { seatChanged_ = std::move(changed); }
+  void SeatChanged(uint32_t capabilities);
+
+  // The outputs now, and the functions called when one is added (once it
+  // has told its state) and before one is removed.
+  std::vector<Output*> Outputs() const;
+  void OnOutputAdded(std::function<void(Output&)> added) { outputAdded_ = std::move(added); }
+  void OnOutputRemoved(std::function<void(Output&)> removed) { outputRemoved_ = std::move(removed); }
 
   // Called when an output has told its new state, as a changed scale.
   void OnOutputsChanged(std::function<void()> changed) { outputsChanged_ = std::move(changed); }
-  void OutputDone();
+  void OutputDone(Output& output);
 
   // The largest whole scale of the outputs given, or of all where none is
   // given; and the largest scale as their pixels over their units tell it,
@@ -79,8 +95,14 @@ class Connection {
   wp_viewporter* viewporter_ = nullptr;
   wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
   zxdg_output_manager_v1* outputDescriptions_ = nullptr;
+  zwlr_layer_shell_v1* layerShell_ = nullptr;
+  wl_seat* seat_ = nullptr;
+  uint32_t seatCapabilities_ = 0;
+  std::function<void(uint32_t)> seatChanged_;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::function<void()> outputsChanged_;
+  std::function<void(Output&)> outputAdded_;
+  std::function<void(Output&)> outputRemoved_;
 };
 
 }  // namespace host::wayland

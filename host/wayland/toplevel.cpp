@@ -1,14 +1,8 @@
 #include "host/wayland/toplevel.h"
 
 #include <libdecor.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "fractional-scale-v1.h"
@@ -33,17 +27,6 @@ constexpr double kScaleSteps = 120;
 // the scale given: never one pixel short of the picture.
 int UnitsFor(int picturePixels, int wholeScale, double screenScale) {
   return static_cast<int>(std::ceil(picturePixels * wholeScale / screenScale - kRoundingSlack));
-}
-
-// SIGINT and SIGTERM, read from a descriptor rather than handled, so that a
-// wait on the compositor ends when one comes.
-int ReadStopSignals() {
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGINT);
-  sigaddset(&stop, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  return signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 // libdecor's frame, where the compositor draws none of its own.
@@ -106,8 +89,8 @@ Toplevel::Toplevel(Connection& connection, const WindowSettings& settings, int a
       pictureWidth_(settings.width),
       pictureHeight_(settings.height),
       askedScale_(askedScale),
-      wlSurface_(wl_compositor_create_surface(connection.compositor())),
-      stopSignals_(ReadStopSignals()) {
+      events_(connection.display(), caption_),
+      wlSurface_(wl_compositor_create_surface(connection.compositor())) {
   wl_surface_add_listener(wlSurface_, &Listeners::kWlSurface, this);
   surface_ = std::make_unique<ShmSurface>(connection.display(), wlSurface_, connection.shm(),
                                           [this] { delegate_.OnExposed(*surface_); });
@@ -162,7 +145,6 @@ Toplevel::~Toplevel() {
   if (viewport_) wp_viewport_destroy(viewport_);
   wl_surface_destroy(wlSurface_);
   wl_display_flush(connection_.display());
-  if (stopSignals_ >= 0) close(stopSignals_);
 }
 
 // The picture at the whole scale nearest the screen's, in pixels shown one
@@ -257,36 +239,11 @@ void Toplevel::FrameCommitted(libdecor_frame* /*frame*/, void* data) {
 void Toplevel::Show() {
   if (frame_) libdecor_frame_map(frame_);
   wl_surface_commit(wlSurface_);
-  if (wl_display_flush(connection_.display()) < 0 && errno != EAGAIN) Lost();
+  events_.Flush();
 }
 
-void Toplevel::DispatchEvents() {
-  wl_display* display = connection_.display();
-  if (wl_display_dispatch_pending(display) < 0) Lost();
-  signalfd_siginfo stop;
-  if (stopSignals_ >= 0 && read(stopSignals_, &stop, sizeof stop) == sizeof stop) delegate_.OnCloseRequested();
-  if (wl_display_flush(display) < 0 && errno != EAGAIN) Lost();
-}
+void Toplevel::DispatchEvents() { events_.Dispatch(delegate_); }
 
-// Waits on the compositor's connection and on the signals that ask the
-// program to stop; what the compositor said is read here and told by the
-// next DispatchEvents.
-void Toplevel::Wait(int milliseconds) {
-  wl_display* display = connection_.display();
-  if (wl_display_prepare_read(display) != 0) return;  // words read already wait to be told
-  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-    wl_display_cancel_read(display);
-    Lost();
-  }
-  pollfd waited[2] = {{wl_display_get_fd(display), POLLIN, 0}, {stopSignals_, POLLIN, 0}};
-  const int ready = poll(waited, stopSignals_ >= 0 ? 2 : 1, milliseconds);
-  if (ready > 0 && waited[0].revents != 0) {
-    if (wl_display_read_events(display) < 0) Lost();
-  } else {
-    wl_display_cancel_read(display);
-  }
-}
-
-void Toplevel::Lost() { EndAtOnce(caption_, "lost the connection to the display"); }
+void Toplevel::Wait(int milliseconds) { events_.Wait(milliseconds); }
 
 }  // namespace host::wayland

@@ -9,6 +9,7 @@
 #include "host/backend.h"
 #include "host/settings.h"
 #include "host/wayland/connection.h"
+#include "host/wayland/events.h"
 #include "host/wayland/shm_surface.h"
 
 struct libdecor;
@@ -53,7 +54,6 @@ class Toplevel final : public host::Window {
   // Sizes the window for the scale it is shown at now, once it changed.
   void FollowScale();
   void Configured();
-  [[noreturn]] void Lost();
   // What libdecor's frame tells the window.
   static void FrameConfigured(libdecor_frame* frame, libdecor_configuration* configuration, void* data);
   static void FrameClosed(libdecor_frame* frame, void* data);
@@ -66,6 +66,7 @@ class Toplevel final : public host::Window {
   std::string caption_;
   int pictureWidth_, pictureHeight_;
   int askedScale_;
+  Events events_;
   wl_surface* wlSurface_;
   std::unique_ptr<ShmSurface> surface_;
   wp_viewport* viewport_ = nullptr;
@@ -80,7 +81,6 @@ class Toplevel final : public host::Window {
   libdecor* libdecor_ = nullptr;
   libdecor_frame* frame_ = nullptr;
   bool configured_ = false;
-  int stopSignals_ = -1;  // a descriptor that reads SIGINT and SIGTERM
 };
 
 }  // namespace host::wayland

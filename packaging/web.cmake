@@ -27,14 +27,22 @@ add_custom_target(web ALL DEPENDS ${web_files})
 set(npm_dir ${CMAKE_BINARY_DIR}/npm)
 set(npm_package ${CMAKE_BINARY_DIR}/fractal-tree-${PROJECT_VERSION}.tgz)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/npm/package.json.in ${npm_dir}/package.json @ONLY)
+set(npm_sources README.md fractal-tree.d.ts react.d.ts custom-elements.json)
+list(TRANSFORM npm_sources PREPEND ${PROJECT_SOURCE_DIR}/packaging/npm/)
 add_custom_command(
   OUTPUT ${npm_package}
   COMMAND ${CMAKE_COMMAND} -E copy ${FRACTAL_TREE_WEB_DIR}/fractal-tree.mjs ${FRACTAL_TREE_WEB_DIR}/fractal-tree.js
-          ${FRACTAL_TREE_WEB_DIR}/fractal-tree.wasm ${PROJECT_SOURCE_DIR}/packaging/npm/README.md
-          ${PROJECT_SOURCE_DIR}/LICENSE ${npm_dir}
+          ${FRACTAL_TREE_WEB_DIR}/fractal-tree.wasm ${npm_sources} ${PROJECT_SOURCE_DIR}/LICENSE ${npm_dir}
+  # Data, not programs: no file of the package is executable.
+  COMMAND chmod 644 ${npm_dir}/fractal-tree.wasm
   COMMAND npm pack --silent --pack-destination ${CMAKE_BINARY_DIR} ${npm_dir} > /dev/null
-  DEPENDS ${web_files} ${npm_dir}/package.json ${PROJECT_SOURCE_DIR}/packaging/npm/README.md)
+  DEPENDS ${web_files} ${npm_dir}/package.json ${npm_sources})
 add_custom_target(npm-package ALL DEPENDS ${npm_package})
+
+# Imported where there is no document, as a server renders a page, the
+# element's module throws nothing.
+add_test(NAME ElementModuleImportsWithoutADocument
+         COMMAND node --input-type=module -e "await import('${FRACTAL_TREE_WEB_DIR}/fractal-tree.mjs')")
 
 install(FILES ${web_files} DESTINATION .)
 set(CPACK_GENERATOR ZIP)

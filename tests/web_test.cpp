@@ -217,4 +217,62 @@ TEST_F(Page, TheNpmPackageInstallsOfflineAndShowsTheTree) {
   EXPECT_TRUE(page.WaitFor(Frames(0) + " > 3"));
 }
 
+// Where the program cannot be fetched, the element tells the page with an
+// error event, shows its children in the tree's place, and matches
+// :state(failed).
+TEST_F(Page, AProgramThatCannotBeFetchedShowsTheFallbackAndTellsThePage) {
+  const unprivileged::Folder site;
+  for (const char* file : {"fractal-tree.mjs", "fractal-tree.js"}) {
+    std::filesystem::copy_file(std::filesystem::path(std::getenv("FRACTAL_TREE_WEB_DIR")) / file, site.path() / file);
+  }
+  std::ofstream(site.path() / "index.html")
+      << "<!DOCTYPE html><title>No program</title>\n"
+         "<script type=\"module\" src=\"fractal-tree.mjs\"></script>\n"
+         "<fractal-tree><span>No tree here.</span></fractal-tree><fractal-tree></fractal-tree>\n"
+         "<script>for (const tree of document.querySelectorAll('fractal-tree'))\n"
+         "  tree.addEventListener('error', (event) => { tree.told = event.message; });</script>\n";
+  server_.emplace(site.path().string());
+  browser_.emplace(profile_.path() / "profile");
+  auto page = browser_->Open(server_->Address("/"), 600, 900);
+  ASSERT_TRUE(page.WaitFor(Tree(1) + ".told !== undefined")) << "no error event";
+  EXPECT_NE(page.Evaluate(Tree(0) + ".told").get<std::string>().find("404"), std::string::npos);
+  EXPECT_EQ(page.Evaluate(Tree(0) + ".matches(':state(failed)')"), true);
+  EXPECT_EQ(page.Evaluate("getComputedStyle(" + Tree(0) + ".shadowRoot.querySelector('canvas')).display"), "none");
+  EXPECT_GT(page.Evaluate(Tree(0) + ".querySelector('span').getBoundingClientRect().height"), 0);
+  EXPECT_EQ(page.Evaluate(Tree(1) + ".shadowRoot.querySelector('slot').assignedNodes().length"), 0);
+  EXPECT_GT(page.Evaluate(Tree(1) + ".shadowRoot.querySelector('.fallback').getBoundingClientRect().height"), 0)
+      << "no line of text in the tree's place";
+}
+
+// TypeScript, as strict as it goes, knows the element, its module and its
+// tag, from the package's own types.
+TEST_F(Page, TypeScriptKnowsTheElementFromThePackagesTypes) {
+  const char* package = std::getenv("FRACTAL_TREE_NPM_PACKAGE");
+  if (!package || !*package) GTEST_SKIP() << "FRACTAL_TREE_NPM_PACKAGE names no package: make web-test gives it";
+  if (!xsession::OnPath("npm")) GTEST_SKIP() << "npm is not installed";
+  const unprivileged::Folder site;
+  xsession::Process typescript(
+      {"sh", "-c",
+       "cd '" + site.path().string() + "' && npm install --no-audit --no-fund typescript@5 >/dev/null 2>&1"},
+      std::nullopt);
+  if (typescript.Wait(300s) != 0) GTEST_SKIP() << "TypeScript could not be installed from the npm registry";
+  xsession::Process install(
+      {"sh", "-c",
+       "cd '" + site.path().string() + "' && npm install --offline --no-audit --no-fund '" + package + "' >/dev/null"},
+      std::nullopt);
+  ASSERT_EQ(install.Wait(120s), 0) << install.Errors();
+  std::ofstream(site.path() / "page.mts")
+      << "import * as ft from 'fractal-tree';\n"
+         "document.createElement('fractal-tree').paused = true;\n"
+         "const tree: ft.FractalTreeElement = document.createElement('fractal-tree');\n"
+         "tree.addEventListener('error', (event) => event.message);\n"
+         "ft.setProgramUrl('/fractal-tree.wasm');\n";
+  xsession::Process check({"sh", "-c",
+                           "cd '" + site.path().string() +
+                               "' && npx tsc --strict --noEmit --module nodenext --moduleResolution nodenext "
+                               "--target es2022 --lib es2022,dom page.mts 1>&2"},
+                          std::nullopt);
+  EXPECT_EQ(check.Wait(120s), 0) << check.Errors();
+}
+
 }  // namespace

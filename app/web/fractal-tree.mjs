@@ -8,17 +8,45 @@
 // and resumes it; so does its `paused` attribute, which it reflects. A
 // reader who asked for less motion gets a still tree, paused, until they
 // resume it. An element taken out of the page ends its program, and one put
-// back starts it again; one moved within the page goes on.
+// back starts it again; one moved within the page goes on. Where the program
+// cannot be fetched or compiled, the element fires an `error` event, shows
+// its children (or a line of text) in the tree's place, and matches
+// `:state(failed)`.
+//
+// Imported where there is no document, as a server renders a page, the
+// module defines nothing and does nothing.
 
 import createFractalTree from './fractal-tree.js';
 
-const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+const inPage = typeof HTMLElement !== 'undefined' && typeof customElements !== 'undefined';
+
+// Where the program is: beside this module, unless the page says otherwise,
+// as a bundler that copies fractal-tree.wasm elsewhere needs it to.
+let programUrl = new URL('fractal-tree.wasm', import.meta.url);
+
+// Names where fractal-tree.wasm is, before the first element starts.
+export function setProgramUrl(url) {
+  programUrl = new URL(url, typeof document !== 'undefined' ? document.baseURI : import.meta.url);
+}
+
+// The page's query for less motion, asked once it is needed.
+let lessMotion;
+function LessMotion() {
+  lessMotion ??= matchMedia('(prefers-reduced-motion: reduce)');
+  return lessMotion;
+}
+
+// A program that failed has told the page so once, by its element's event.
+function Ignore() {}
 
 // The program compiled once for every element of the page.
 let compiled;
 function compile() {
-  compiled ??= fetch(new URL('fractal-tree.wasm', import.meta.url))
-    .then((response) => response.arrayBuffer())
+  compiled ??= fetch(programUrl)
+    .then((response) => {
+      if (!response.ok) throw new Error(`${programUrl}: ${response.status} ${response.statusText}`);
+      return response.arrayBuffer();
+    })
     .then((bytes) => WebAssembly.compile(bytes));
   return compiled;
 }
@@ -26,24 +54,37 @@ function compile() {
 // The element's look, as a style sheet of its own: a page's Content Security
 // Policy may forbid style elements, not these. The canvas takes no pointer of
 // its own: a click or a tap is the element's.
-const look = new CSSStyleSheet();
-look.replaceSync(`
+const lookText = `
   :host { display: inline-block; cursor: pointer; }
   :host(:focus-visible) { outline: 3px solid Highlight; outline-offset: 2px; }
   canvas { display: block; width: 342px; height: 366px; background: #000; pointer-events: none; image-rendering: pixelated; }
   p { max-width: 342px; line-height: normal; }
-`);
+  .fallback { display: none; }
+  :host([data-failed]) canvas { display: none; }
+  :host([data-failed]) .fallback { display: block; max-width: 342px; }
+`;
 
-class FractalTreeElement extends HTMLElement {
+const Base = inPage ? HTMLElement : class {};
+
+export class FractalTreeElement extends Base {
   static observedAttributes = ['paused'];
 
   #program;
+  #internals;
 
   constructor() {
     super();
     const root = this.attachShadow({ mode: 'open' });
+    const look = new CSSStyleSheet();
+    look.replaceSync(lookText);
     root.adoptedStyleSheets = [look];
-    root.append(document.createElement('canvas'));
+    // The element's children are its fallback, shown only if the tree fails.
+    const fallback = document.createElement('div');
+    fallback.className = 'fallback';
+    fallback.append(document.createElement('slot'));
+    fallback.firstChild.textContent = 'The fractal tree could not be loaded.';
+    root.append(document.createElement('canvas'), fallback);
+    this.#internals = this.attachInternals?.();
     this.addEventListener('click', () => this.#toggle());
     this.addEventListener('keydown', (event) => {
       if (event.key !== ' ' && event.key !== 'Enter') return;
@@ -55,7 +96,7 @@ class FractalTreeElement extends HTMLElement {
   // Listened to only while the element is in the page, so that the page's
   // media query keeps no element taken out of it alive.
   #followMotion = () => {
-    this.paused = lessMotion.matches;
+    this.paused = LessMotion().matches;
   };
 
   get paused() {
@@ -67,6 +108,7 @@ class FractalTreeElement extends HTMLElement {
   }
 
   connectedCallback() {
+    const lessMotion = LessMotion();
     if (!this.hasAttribute('tabindex')) this.tabIndex = 0;
     if (!this.hasAttribute('role')) this.setAttribute('role', 'button');
     if (!this.hasAttribute('aria-label')) this.setAttribute('aria-label', 'Pause the animated fractal tree');
@@ -84,13 +126,13 @@ class FractalTreeElement extends HTMLElement {
   // by the time the page's own work is done, as a moved element is, its
   // program ends.
   disconnectedCallback() {
-    lessMotion.removeEventListener('change', this.#followMotion);
+    LessMotion().removeEventListener('change', this.#followMotion);
     const program = this.#program;
-    program?.then((running) => running._fractal_tree_pause(1));
+    program?.then((running) => running._fractal_tree_pause(1), Ignore);
     queueMicrotask(() => {
       if (this.isConnected || this.#program !== program) return;
       this.#program = undefined;
-      program?.then((running) => running._fractal_tree_end());
+      program?.then((running) => running._fractal_tree_end(), Ignore);
     });
   }
 
@@ -104,7 +146,7 @@ class FractalTreeElement extends HTMLElement {
   }
 
   #tell() {
-    this.#program.then((program) => program._fractal_tree_pause(this.paused && this.isConnected ? 1 : 0));
+    this.#program.then((program) => program._fractal_tree_pause(this.paused && this.isConnected ? 1 : 0), Ignore);
   }
 
   // A program draws on a canvas of its own: the last one's pixels went to
@@ -112,21 +154,36 @@ class FractalTreeElement extends HTMLElement {
   #start() {
     const canvas = document.createElement('canvas');
     this.shadowRoot.querySelector('canvas, p')?.replaceWith(canvas);
-    this.#program = createFractalTree({
-      canvas,
-      startPaused: this.paused,
-      instantiateWasm: (imports, receive) => {
-        compile()
-          .then((module) => WebAssembly.instantiate(module, imports))
-          .then((instance) => receive(instance));
-        return {};
-      },
+    const program = compile().then((module) =>
+      createFractalTree({
+        canvas,
+        startPaused: this.paused,
+        instantiateWasm: (imports, receive) => {
+          WebAssembly.instantiate(module, imports).then((instance) => receive(instance));
+          return {};
+        },
+      }),
+    );
+    program.catch((error) => {
+      if (this.#program === program) this.#fail(error);
     });
+    this.#program = program;
     // Whatever changed while the program was loading.
     this.#tell();
+  }
+
+  // The tree's place shows the fallback, and the page is told why.
+  #fail(error) {
+    this.setAttribute('data-failed', '');
+    try {
+      this.#internals?.states?.add('failed');
+    } catch {
+      // A browser without custom states has the attribute alone.
+    }
+    this.dispatchEvent(new ErrorEvent('error', { error, message: String(error?.message ?? error) }));
   }
 }
 
 // A page may load the module twice, through two copies of the package: the
 // element is defined once.
-if (!customElements.get('fractal-tree')) customElements.define('fractal-tree', FractalTreeElement);
+if (inPage && !customElements.get('fractal-tree')) customElements.define('fractal-tree', FractalTreeElement);

@@ -59,10 +59,12 @@ check: build arm64 package
 
 # The sources follow .clang-format, and clang-tidy's checks in .clang-tidy pass
 # on every source the Linux build compiles (the Windows and web ones need
-# their own headers), as its compilation database lists them.
+# their own headers), as its compilation database lists them, once the
+# code generated from the Wayland protocols is there.
 SOURCES = $(shell find runtime host tree anim app tools testing tests bench -name '*.cpp' -o -name '*.h')
 lint: configure
 	@clang-format --dry-run --Werror $(SOURCES)
+	@cmake --build --preset $(PRESET) --target wayland-protocols >/dev/null
 	@sed -n 's|^ *"file": "\(.*\.cpp\)",*$$|\1|p' $(BUILD_DIR)/compile_commands.json | sort -u | \
 	  xargs -P $$(nproc) -n 1 clang-tidy -p $(BUILD_DIR) --quiet
 

@@ -14,6 +14,7 @@
 
 #include "host/sdl/png.h"
 #include "runtime/scale.h"
+#include "testing/compositor.h"
 #include "testing/pixels.h"
 #include "testing/unprivileged.h"
 #include "testing/x_capture.h"
@@ -375,6 +376,115 @@ TEST_P(Mutter, WindowHasItsOwnFrameAndShowsThePictureInWholeBlocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Mutter, ::testing::Values(MutterRun{"Scale1", 1}, MutterRun{"Scale2", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What real compositors do not do on demand, done by a compositor of the
+// test's own to the real program, each row a script of it; at every commit
+// the compositor composes the window again from the damage alone and checks
+// it against the whole buffer.
+struct CompositorRun {
+  const char* name;
+  // Done once the window shows its first frames; returns the exit status the
+  // program must end with, if it must end.
+  std::optional<int> (*script)(compositor::Compositor& compositor);
+  const char* errors = "";  // what the program prints
+};
+
+void PrintTo(const CompositorRun& run, std::ostream* out) { *out << run.name; }
+
+class OwnCompositor : public ::testing::TestWithParam<CompositorRun> {};
+
+using compositor::Steady;
+
+size_t CommitsSince(const compositor::Compositor& compositor, Steady::time_point since) {
+  const auto& commits = compositor.commits();
+  return static_cast<size_t>(std::count_if(commits.begin(), commits.end(),
+                                           [&](const compositor::Commit& commit) { return commit.at >= since; }));
+}
+
+TEST_P(OwnCompositor, ShowsEveryFrameWholeFromItsDamage) {
+  const CompositorRun& run = GetParam();
+  unprivileged::Folder folder;
+  compositor::Compositor compositor(folder.path() / "run");
+  xsession::Process program({FRACTAL_TREE_PROGRAM}, std::nullopt, compositor.Environment());
+  ASSERT_TRUE(compositor.RunUntil([&] { return compositor.commits().size() >= 3; }, 5s)) << program.Errors();
+  const std::optional<int> status = run.script(compositor);
+  if (status) {
+    ASSERT_TRUE(compositor.RunUntil([&] { return program.Wait(1ms).has_value(); }, 3s)) << "the program did not end";
+    EXPECT_EQ(program.Wait(1ms), status);
+  } else {
+    EXPECT_EQ(program.Wait(1ms), std::nullopt) << program.Errors();
+  }
+  EXPECT_EQ(program.Errors(), run.errors);
+  for (const compositor::Commit& commit : compositor.commits()) {
+    EXPECT_TRUE(commit.whole) << "a frame of " << commit.width << " x " << commit.height << " lost damage";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, OwnCompositor,
+                         ::testing::Values(
+                             // Every buffer held for three seconds, over which the tree changes
+                             // its shape: the frames that found none free are shown, damage and
+                             // all, with the next that finds one.
+                             CompositorRun{"EveryBufferHeld",
+                                           [](compositor::Compositor& compositor) -> std::optional<int> {
+                                             compositor.HoldBuffers(true);
+                                             compositor.RunFor(3s);
+                                             compositor.HoldBuffers(false);
+                                             const auto released = Steady::now();
+                                             compositor.RunFor(500ms);
+                                             EXPECT_GE(CommitsSince(compositor, released), 3u)
+                                                 << "no frame shown once buffers came back";
+                                             return std::nullopt;
+                                           }},
+                             // While the compositor does not say it showed a frame, the program
+                             // draws none (after the few ticks it takes to notice); once it says
+                             // so again, frames come at once.
+                             CompositorRun{"FramesWithheld",
+                                           [](compositor::Compositor& compositor) -> std::optional<int> {
+                                             compositor.WithholdFrames(true);
+                                             compositor.RunFor(500ms);
+                                             const auto unseen = Steady::now();
+                                             compositor.RunFor(1s);
+                                             EXPECT_EQ(CommitsSince(compositor, unseen), 0u)
+                                                 << "frames drawn that nobody sees";
+                                             compositor.WithholdFrames(false);
+                                             const auto seen = Steady::now();
+                                             compositor.RunFor(300ms);
+                                             EXPECT_GE(CommitsSince(compositor, seen), 2u)
+                                                 << "no frame once seen again";
+                                             return std::nullopt;
+                                           }},
+                             // The output's scale doubled under the window: the picture follows
+                             // at twice the pixels, the buffer's scale 2.
+                             CompositorRun{"ScaleChangedUnderTheWindow",
+                                           [](compositor::Compositor& compositor) -> std::optional<int> {
+                                             EXPECT_EQ(compositor.commits().back().width, pixels::kPictureWidth);
+                                             compositor.SetScale(2);
+                                             EXPECT_TRUE(compositor.RunUntil(
+                                                 [&] {
+                                                   const compositor::Commit& last = compositor.commits().back();
+                                                   return last.width == 2 * pixels::kPictureWidth &&
+                                                          last.height == 2 * pixels::kPictureHeight && last.scale == 2;
+                                                 },
+                                                 2s))
+                                                 << "the window did not follow the scale";
+                                             compositor.RunFor(300ms);
+                                             return std::nullopt;
+                                           }},
+                             // The close box: the run ends well.
+                             CompositorRun{"Closed",
+                                           [](compositor::Compositor& compositor) -> std::optional<int> {
+                                             compositor.CloseWindows();
+                                             return 0;
+                                           }},
+                             // The compositor gone mid-run: one line, and a failure.
+                             CompositorRun{"CompositorGone",
+                                           [](compositor::Compositor& compositor) -> std::optional<int> {
+                                             compositor.Quit();
+                                             return 1;
+                                           },
+                                           "Fractal Tree: lost the connection to the display\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,11 +5,11 @@ PRESET ?= $(if $(CI),ci,default)
 BUILD_DIR := build/$(PRESET)
 PROGRAM := $(BUILD_DIR)/app/fractal-tree
 
-PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libwayland-dev wayland-protocols libdecor-0-dev \
+PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libwayland-dev wayland-protocols plasma-wayland-protocols libdecor-0-dev \
             libx11-dev libxdamage-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb \
             cage sway grim wtype xwayland weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo libgif-dev \
             xscreensaver strace valgrind clang-format clang-tidy desktop-file-utils dpkg-dev file lintian appstream \
-            devscripts dbus-bin libxss-dev mutter openbox i3-wm
+            devscripts dbus-bin libxss-dev mutter openbox i3-wm kwin-wayland kwin-style-breeze python3-dbus
 # The Windows build: Debian's mingw-w64, SDL2 and GoogleTest built from
 # Debian's sources (cmake/cross-deps.sh), and Wine for its tests.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix xz-utils wine wine64 xdotool wixl msitools faketime

@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SwayLayers,
 
 // GNOME's mutter, a window of an X server of the test's own, at a whole
 // scale: the window has libdecor's frame, its caption and close box, and
-// shows the picture in whole blocks of the scale.
+// shows the picture in whole blocks of the scale; --root cannot be shown.
 struct MutterRun {
   const char* name;
   int scale;
@@ -373,9 +373,146 @@ TEST_P(Mutter, WindowHasItsOwnFrameAndShowsThePictureInWholeBlocks) {
   EXPECT_GT(pixels::CountTreePixels(*picture), 1000);
   EXPECT_EQ(pixels::PixelsUnlike(*picture, *pixels::AsWholeBlocks(*picture, {run.scale, 0, 0})), 0);
   XCloseDisplay(display);
+
+  // mutter has no layer shell: --root says so.
+  xsession::Process root(
+      folder.Command({"WAYLAND_DISPLAY=wayland-0"}, {(folder.path() / "fractal-tree").string(), "--root"}),
+      std::nullopt);
+  EXPECT_EQ(root.Wait(5s), std::optional<int>(1));
+  EXPECT_EQ(root.Errors(),
+            "Fractal Tree: the Wayland compositor has no layer shell, on which --root and --background are shown\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Mutter, ::testing::Values(MutterRun{"Scale1", 1}, MutterRun{"Scale2", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// KDE's KWin, headless, with its own frame (Breeze) and X server beside it.
+// The script runs in KWin's session: the program, chosen as a Wayland client
+// with DISPLAY set too; a screenshot of the screen in its device pixels; KWin's
+// scripting reads the window's state and closes it with its close box; then
+// --root, and its screenshot.
+constexpr const char* kKWinScript = R"sh(#!/bin/sh
+cd "$(dirname "$0")"
+WAYLAND_DEBUG=1 ./fractal-tree 2>window.errors &
+program=$!
+sleep 2
+python3 screenshot.py window.shot
+dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
+  string:"$PWD/close.js" string:close >/dev/null
+dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.start >/dev/null
+wait $program
+echo $? >window.status
+./fractal-tree --root 2>root.errors &
+sleep 2
+python3 screenshot.py root.shot
+kill -TERM $!
+wait $!
+echo $? >root.status
+)sh";
+
+// KWin's scripting: the window's state, then its close box.
+constexpr const char* kKWinClose = R"js(
+for (const window of workspace.clientList()) {
+  if (window.caption === "Fractal Tree") {
+    print("the window: skipTaskbar=" + window.skipTaskbar + " noBorder=" + window.noBorder +
+          " resizeable=" + window.resizeable);
+    window.closeWindow();
+  }
+}
+)js";
+
+// The screen in its device pixels, through KWin's screenshot interface, as
+// its width, height and stride, then its pixels of four bytes.
+constexpr const char* kKWinScreenshot = R"py(
+import dbus, os, sys
+screenshots = dbus.Interface(dbus.SessionBus().get_object('org.kde.KWin', '/org/kde/KWin/ScreenShot2'),
+                             'org.kde.KWin.ScreenShot2')
+read, write = os.pipe()
+told = screenshots.CaptureActiveScreen({'native-resolution': True}, dbus.types.UnixFd(write))
+os.close(write)
+with open(sys.argv[1], 'wb') as shot:
+    shot.write(b'%d %d %d\n' % (told['width'], told['height'], told['stride']))
+    while chunk := os.read(read, 1 << 20):
+        shot.write(chunk)
+)py";
+
+std::unique_ptr<host::SoftwareSurface> LoadKWinShot(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  int width = 0, height = 0, stride = 0;
+  file >> width >> height >> stride;
+  file.get();
+  std::vector<uint32_t> pixels(static_cast<size_t>(stride / 4) * static_cast<size_t>(height));
+  file.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * 4));
+  if (!file || width <= 0) return nullptr;
+  auto shot = std::make_unique<host::SoftwareSurface>(width, height, 0);
+  const runtime::raster::Image& image = shot->pixels();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.pixels[y * image.stride + x] = pixels[y * (stride / 4) + x] & 0xFFFFFF;
+  }
+  return shot;
+}
+
+struct KWinRun {
+  const char* name;
+  const char* scale;  // KWin's output's
+  int pictureScale;   // the window's picture's
+  int rootScale;      // --root's: the largest whole one that fits
+};
+
+void PrintTo(const KWinRun& run, std::ostream* out) { *out << run.name; }
+
+class KWin : public ::testing::TestWithParam<KWinRun> {};
+
+// On every scale the window is a Wayland client, though an X server is there
+// too; KWin frames it and keeps it out of the taskbar; it shows the picture
+// in exact whole blocks; its close box ends it with status 0; --root shows
+// the picture on the screen in exact whole blocks too.
+TEST_P(KWin, WindowIsFramedOutOfTheTaskbarAndExactAndRootIsExact) {
+  if (const std::string missing = Missing({"kwin_wayland", "Xwayland", "dbus-run-session", "dbus-send", "python3"});
+      !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  if (std::system("/usr/bin/python3 -c 'import dbus' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-dbus is not installed";
+  const KWinRun& run = GetParam();
+  unprivileged::Folder folder(FRACTAL_TREE_PROGRAM);
+  folder.Script("show.sh", kKWinScript);
+  std::ofstream(folder.path() / "close.js") << kKWinClose;
+  std::ofstream(folder.path() / "screenshot.py") << kKWinScreenshot;
+  // Debian gives KWin a file capability that a container may refuse to
+  // honour; a copy has none.
+  std::filesystem::copy_file("/usr/bin/kwin_wayland", folder.path() / "kwin_wayland");
+  xsession::Process kwin(
+      folder.Command(
+          {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1", "QT_LOGGING_RULES=kwin_scripting=true"},
+          {"dbus-run-session", "--", (folder.path() / "kwin_wayland").string(), "--virtual", "--xwayland", "--width",
+           "1280", "--height", "1024", "--scale", run.scale, "--no-lockscreen", "--no-global-shortcuts",
+           "--no-kactivities", "--exit-with-session", (folder.path() / "show.sh").string()}),
+      std::nullopt);
+  ASSERT_EQ(kwin.Wait(60s), std::optional<int>(0)) << kwin.Errors();
+  const std::string log = kwin.Errors();
+
+  EXPECT_EQ(folder.Read("window.status"), "0\n") << "the close box did not end it well";
+  const std::string record = folder.Read("window.errors");
+  EXPECT_NE(record.find("xdg_toplevel@"), std::string::npos) << "not a Wayland window";
+  EXPECT_NE(log.find("the window: skipTaskbar=true noBorder=false resizeable=false"), std::string::npos) << log;
+  for (const auto& [shotName, scale] : {std::pair{"window.shot", run.pictureScale}, {"root.shot", run.rootScale}}) {
+    SCOPED_TRACE(shotName);
+    const auto shot = LoadKWinShot(folder.path() / shotName);
+    ASSERT_TRUE(shot) << "no screenshot";
+    const auto picture = pixels::PictureByItsTrunk(*shot, scale);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(pixels::CountTreePixels(*picture), 1000);
+    EXPECT_EQ(pixels::PixelsUnlike(*picture, *pixels::AsWholeBlocks(*picture, {scale, 0, 0})), 0);
+  }
+  EXPECT_EQ(folder.Read("root.status"), "0\n");
+  EXPECT_EQ(folder.Read("root.errors"), "");
+}
+
+// 1280 x 1024 units at each scale: 1280 x 1024, 1920 x 1536 and 2560 x 2048 pixels.
+INSTANTIATE_TEST_SUITE_P(Scales, KWin,
+                         ::testing::Values(KWinRun{"Scale1", "1", 1, 2}, KWinRun{"Scale1Point5", "1.5", 2, 4},
+                                           KWinRun{"Scale2", "2", 2, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What real compositors do not do on demand, done by a compositor of the

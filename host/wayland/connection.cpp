@@ -7,6 +7,7 @@
 
 #include "fractional-scale-v1.h"
 #include "host/wayland/layer_shell.h"
+#include "plasma-shell.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-output-unstable-v1.h"
@@ -22,6 +23,7 @@ constexpr uint32_t kOutputVersion = 2;      // an output's scale
 constexpr uint32_t kWmBaseVersion = 1;
 constexpr uint32_t kLayerVersion = 3;  // keyboard focus taken exclusively
 constexpr uint32_t kSeatVersion = 5;
+constexpr uint32_t kPlasmaShellVersion = 2;  // a surface kept out of the taskbar
 
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered, uint32_t wanted) {
@@ -125,6 +127,7 @@ Connection::~Connection() {
   }
   if (outputDescriptions_) zxdg_output_manager_v1_destroy(outputDescriptions_);
   if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+  if (plasmaShell_) org_kde_plasma_shell_destroy(plasmaShell_);
   if (seat_) wl_seat_destroy(seat_);
   if (fractionalScales_) wp_fractional_scale_manager_v1_destroy(fractionalScales_);
   if (viewporter_) wp_viewporter_destroy(viewporter_);
@@ -157,6 +160,9 @@ void Connection::Global(void* data, wl_registry* registry, uint32_t name, const 
         Bind<wp_fractional_scale_manager_v1>(registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
   } else if (offered == zwlr_layer_shell_v1_interface.name) {
     self.layerShell_ = Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, kLayerVersion);
+  } else if (offered == org_kde_plasma_shell_interface.name && version >= kPlasmaShellVersion) {
+    self.plasmaShell_ =
+        Bind<org_kde_plasma_shell>(registry, name, org_kde_plasma_shell_interface, version, kPlasmaShellVersion);
   } else if (offered == wl_seat_interface.name && !self.seat_) {
     self.seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion);
     wl_seat_add_listener(self.seat_, &kSeatListener, &self);

@@ -15,6 +15,7 @@ struct wp_fractional_scale_manager_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 struct zwlr_layer_shell_v1;
+struct org_kde_plasma_shell;
 
 namespace host::wayland {
 
@@ -55,6 +56,8 @@ class Connection {
   wp_viewporter* viewporter() const { return viewporter_; }
   wp_fractional_scale_manager_v1* fractionalScales() const { return fractionalScales_; }
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  // KDE's shell, through which a window keeps out of the taskbar.
+  org_kde_plasma_shell* plasmaShell() const { return plasmaShell_; }
   wl_seat* seat() const { return seat_; }
   // The seat's keyboard and pointer, as WL_SEAT_CAPABILITY_ bits, and the
   // function called when they change.
@@ -96,6 +99,7 @@ class Connection {
   wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
   zxdg_output_manager_v1* outputDescriptions_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
+  org_kde_plasma_shell* plasmaShell_ = nullptr;
   wl_seat* seat_ = nullptr;
   uint32_t seatCapabilities_ = 0;
   std::function<void(uint32_t)> seatChanged_;

@@ -7,6 +7,7 @@
 
 #include "fractional-scale-v1.h"
 #include "host/fatal.h"
+#include "plasma-shell.h"
 #include "runtime/scale.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
@@ -100,6 +101,12 @@ Toplevel::Toplevel(Connection& connection, const WindowSettings& settings, int a
     wp_fractional_scale_v1_add_listener(fractionalScale_, &kFractionalListener, &preferred120_);
   }
 
+  // Out of the taskbar, as on X11, where the compositor offers a way.
+  if (connection.plasmaShell()) {
+    plasmaSurface_ = org_kde_plasma_shell_get_surface(connection.plasmaShell(), wlSurface_);
+    org_kde_plasma_surface_set_skip_taskbar(plasmaSurface_, 1);
+  }
+
   connection.OnOutputsChanged([this] { FollowScale(); });
   size_ = SizeForScale();
   surface_->Resize(size_.pixelWidth, size_.pixelHeight);
@@ -142,6 +149,7 @@ Toplevel::~Toplevel() {
   if (xdgToplevel_) xdg_toplevel_destroy(xdgToplevel_);
   if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
   if (fractionalScale_) wp_fractional_scale_v1_destroy(fractionalScale_);
+  if (plasmaSurface_) org_kde_plasma_surface_destroy(plasmaSurface_);
   if (viewport_) wp_viewport_destroy(viewport_);
   wl_surface_destroy(wlSurface_);
   wl_display_flush(connection_.display());

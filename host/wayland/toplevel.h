@@ -20,6 +20,7 @@ struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
 struct wp_viewport;
 struct wp_fractional_scale_v1;
+struct org_kde_plasma_surface;
 
 namespace host::wayland {
 
@@ -71,6 +72,7 @@ class Toplevel final : public host::Window {
   std::unique_ptr<ShmSurface> surface_;
   wp_viewport* viewport_ = nullptr;
   wp_fractional_scale_v1* fractionalScale_ = nullptr;
+  org_kde_plasma_surface* plasmaSurface_ = nullptr;
   int preferred120_ = 0;  // the compositor's preferred scale in 120ths, once told
   std::vector<wl_output*> entered_;
   Size size_{};

@@ -16,9 +16,9 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix xz-utils wine wine64 xdotool wixl
 WINDOWS_DEPS ?= build/windows-deps
 WINDOWS_PROGRAM := build/windows/app/fractal-tree.exe
 WINDOWS_ICON := $(abspath $(BUILD_DIR))/tools/icons/fractal-tree.ico
-# The web build: Debian's emscripten, SDL2 and GoogleTest built from Debian's
-# sources (cmake/cross-deps.sh), Node.js for its unit tests and Chromium for
-# the page's. Its emcc needs Debian's Node.js modules, whichever node runs it.
+# The web build: Debian's emscripten, GoogleTest built from Debian's sources
+# (cmake/cross-deps.sh), Node.js for its unit tests and Chromium for the
+# page's. Its emcc needs Debian's Node.js modules, whichever node runs it.
 WEB_PACKAGES := emscripten nodejs chromium python3
 # The build for 64-bit ARM Debian systems (a Raspberry Pi among them):
 # Debian's cross compiler against Debian's own arm64 libraries, which
@@ -110,7 +110,7 @@ windows-test: windows build
 # native build.
 web: web-deps configure
 	cmake --build --preset $(PRESET) --target icons
-	$(WEB_ENV) cmake/cross-deps.sh $(WEB_DEPS) $(EMSCRIPTEN_TOOLCHAIN) -fwasm-exceptions -DSDL_LEAN_AND_MEAN=1
+	$(WEB_ENV) cmake/cross-deps.sh --without-sdl $(WEB_DEPS) $(EMSCRIPTEN_TOOLCHAIN) -fwasm-exceptions
 	$(WEB_ENV) cmake --preset web $(CONFIGURE_ARGS) -DFRACTAL_TREE_FAVICON=$(abspath $(BUILD_DIR))/tools/icons/32.png \
 	  -DCMAKE_FIND_ROOT_PATH=$(abspath $(WEB_DEPS))/prefix
 	$(WEB_ENV) cmake --build --preset web --parallel

@@ -6,7 +6,7 @@ namespace {
 class WebPlatform final : public host::Platform {
  public:
   std::unique_ptr<host::Backend> Connect(std::string_view /*caption*/, const host::ShowOptions& /*options*/) override {
-    return host::web::Connect(std::make_unique<host::sdl::Video>("emscripten"));
+    return host::web::Connect();
   }
 
   // The line shows in the page, where the picture was.

@@ -1,16 +1,22 @@
 #!/bin/sh
 # Builds what a cross-built program links that Debian ships no build of for
-# its platform: SDL2 and GoogleTest, static, for 64-bit Windows or for the
-# web, from Debian's own source packages of the versions the Linux build uses. The sources come
+# its platform: SDL2 and GoogleTest, static, for 64-bit Windows, or
+# GoogleTest alone for the web, whose page needs no SDL; from Debian's own
+# source packages of the versions the Linux build uses. The sources come
 # through an apt configuration of the folder's own, made from the Debian
 # mirror this machine uses; the system's apt configuration is not touched.
 # Everything lives under the folder given, and once built is not built again.
 #
-#   cross-deps.sh FOLDER TOOLCHAIN-FILE [COMPILER-FLAG...]
+#   cross-deps.sh [--without-sdl] FOLDER TOOLCHAIN-FILE [COMPILER-FLAG...]
 #
 # The compiler flags given are added to both builds' own.
 set -eu
 
+with_sdl=yes
+if [ "$1" = --without-sdl ]; then
+  with_sdl=
+  shift
+fi
 top=$(realpath -m "$1")
 toolchain=$(realpath "$2")
 shift 2
@@ -20,7 +26,7 @@ arch=$(dpkg --print-architecture)
 sdl_version=$(dpkg-query -W -f='${source:Version}' "libsdl2-dev:$arch")
 gtest_version=$(dpkg-query -W -f='${source:Version}' "libgtest-dev:$arch")
 flags="-ffile-prefix-map=$top/src=. $*"
-stamp=$prefix/built-sdl2-$sdl_version-googletest-$gtest_version-reproducible${1:+-$(echo "$*" | md5sum | cut -c1-8)}
+stamp=$prefix/built${with_sdl:+-sdl2-$sdl_version}-googletest-$gtest_version-reproducible${1:+-$(echo "$*" | md5sum | cut -c1-8)}
 [ -f "$stamp" ] && exit 0
 
 apt=$top/apt
@@ -45,8 +51,8 @@ apt_local() {
 apt_local update
 cd "$top/src"
 rm -rf sdl2 googletest
-apt_local source --download-only "libsdl2=$sdl_version" "googletest=$gtest_version"
-dpkg-source --no-check -x libsdl2_*.dsc sdl2
+apt_local source --download-only ${with_sdl:+"libsdl2=$sdl_version"} "googletest=$gtest_version"
+[ -z "$with_sdl" ] || dpkg-source --no-check -x libsdl2_*.dsc sdl2
 dpkg-source --no-check -x googletest_*.dsc googletest
 
 # SDL with only what the program uses: video, events, timers and the
@@ -61,7 +67,7 @@ cross() {
   cmake --build "$source/build" --parallel "$(nproc)"
   cmake --install "$source/build"
 }
-cross sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_CCACHE=OFF \
+[ -z "$with_sdl" ] || cross sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_CCACHE=OFF \
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
   -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF -DSDL_MISC=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF \
   -DSDL_DIRECTX=OFF -DSDL_RENDER_D3D=OFF -DSDL_XINPUT=OFF -DSDL_WASAPI=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF

@@ -22,9 +22,11 @@ class LoopClock {
   virtual std::chrono::steady_clock::time_point Now() = 0;
 };
 
+// The monotonic clock, as the C library reads it: the C++ library's reading
+// would carry the whole machinery of system errors into the page's program.
 class SteadyClock final : public LoopClock {
  public:
-  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
+  std::chrono::steady_clock::time_point Now() override;
 };
 
 // What a run draws with and keeps time by.

@@ -36,8 +36,12 @@ add_custom_command(
   # Data, not programs: no file of the package is executable.
   COMMAND chmod 644 ${npm_dir}/fractal-tree.wasm
   COMMAND npm pack --silent --pack-destination ${CMAKE_BINARY_DIR} ${npm_dir} > /dev/null
-  DEPENDS ${web_files} ${npm_dir}/package.json ${npm_sources})
+  DEPENDS fractal-tree ${page_source_paths} ${npm_dir}/package.json ${npm_sources})
+# After the page's folder is made, from which it takes the element and the
+# program: a rule for the folder's files in two targets would run twice at
+# once in a parallel build.
 add_custom_target(npm-package ALL DEPENDS ${npm_package})
+add_dependencies(npm-package web)
 
 # Imported where there is no document, as a server renders a page, the
 # element's module throws nothing.

@@ -1,17 +1,17 @@
 #include "runtime/clock.h"
 
-#include <chrono>
 #include <ctime>
 
 namespace runtime {
 
+// The C library's reading of the time, which fails only where there is no
+// clock: the C++ one would carry the whole machinery of system errors into
+// the page's program for that.
 double SystemClock::Timer() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t whole = system_clock::to_time_t(now);
-  const std::tm local = LocalTime(whole);
-  const duration<double> fraction = now - system_clock::from_time_t(whole);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction.count();
+  std::timespec now{};
+  std::timespec_get(&now, TIME_UTC);
+  const std::tm local = LocalTime(now.tv_sec);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
 }
 
 }  // namespace runtime

@@ -1,27 +1,17 @@
-#include <SDL.h>
+#include "host/web/backend.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <utility>
+#include <cstdint>
+#include <vector>
 
-#include "host/sdl/backend.h"
-#include "host/sdl/check.h"
-#include "host/sdl/pixels.h"
-#include "host/sdl/window.h"
-#include "host/sdl/window_surface.h"
-#include "host/web/backend.h"
 #include "host/web/loop.h"
+#include "runtime/checked.h"
 #include "runtime/scale.h"
 
 namespace host::web {
 namespace {
-
-using sdl::SdlPtr;
-
-// SDL's window is a stand-in canvas, never shown, that SDL may size and
-// listen to as it likes; SDL finds it by this selector. The page's canvas
-// shows the pixels the program puts on it (see PutPixels).
-EM_JS(void, GiveSdlAStandIn, (), { specialHTMLTargets['#canvas'] = document.createElement('canvas'); });
 
 // Shows the canvas at the size given in CSS pixels.
 EM_JS(void, SizeTheCanvas, (double width, double height), {
@@ -32,9 +22,7 @@ EM_JS(void, SizeTheCanvas, (double width, double height), {
 // Whether the page that made the module asked for a still tree from the start.
 EM_JS(bool, StartPaused, (), { return !!Module['startPaused']; });
 
-// Where SDL takes keys from, rather than the whole page, whose Tab, arrows
-// and own keys it would stop: the canvas, which never has the focus.
-constexpr const char* kNoKeys = "#canvas";
+EM_JS(bool, PageHidden, (), { return document.hidden; });
 
 // Puts the parts given of the pixels, in the module's memory, on the canvas:
 // an image over that memory, with no copy and no conversion, whose changed
@@ -62,36 +50,36 @@ EM_JS(void, PutPixels, (const void* pixels, int width, int height, const void* p
 
 // The page's canvas. Its pixels are the program's own, in the order of the
 // browser's images (red, green, blue and alpha bytes), so that the browser
-// takes them as they are. The reader may pause the tree: paused, the canvas
-// reads as one that cannot be seen, so that no tick runs and the picture
-// holds.
+// takes them as they are. Paused by the reader, or in a page not shown, it
+// cannot be seen, so that no tick runs and the picture holds.
 class PageSurface final : public WindowSurface {
  public:
-  explicit PageSurface(SDL_Window* window) : window_(window) {}
-
-  bool Visible() override { return !paused && sdl::CanBeSeen(window_); }
+  bool Visible() override { return !paused && !PageHidden(); }
 
   BackBuffer Back() override {
-    int width, height;
-    SDL_GetWindowSize(window_, &width, &height);
-    if (!pixels_ || pixels_->w != width || pixels_->h != height) {
-      pixels_.reset(sdl::CheckSdl("cannot make the canvas's pixels", [&] {
-        return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-      }));
-    }
-    return {sdl::ImageOf(*pixels_), runtime::kRgbaBytes, true};
+    return {
+        {.pixels = pixels_.data(), .stride = width_, .width = width_, .height = height_}, runtime::kRgbaBytes, true};
   }
 
   void Present(const std::vector<runtime::raster::Rect>& damage) override {
     static_assert(sizeof(runtime::raster::Rect) == 4 * sizeof(int), "each part is four ints: x, y, width, height");
-    PutPixels(pixels_->pixels, pixels_->w, pixels_->h, damage.data(), static_cast<int>(damage.size()));
+    PutPixels(pixels_.data(), width_, height_, damage.data(), static_cast<int>(damage.size()));
   }
+
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(checked::Mul(width, height)), 0);
+  }
+
+  int width() const { return width_; }
 
   bool paused = false;
 
  private:
-  SDL_Window* window_;
-  SdlPtr<SDL_Surface> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint32_t> pixels_;
 };
 
 // The page's canvas as the window. It holds the picture at the device's
@@ -99,27 +87,39 @@ class PageSurface final : public WindowSurface {
 // it at its size in pixels over the ratio, so that each of its pixels is a
 // device pixel; it follows the ratio as it changes. The browser is never
 // kept waiting: it calls the next step when it is due.
-class PageWindow final : public sdl::Window {
+class PageWindow final : public host::Window {
  public:
-  PageWindow(SdlPtr<SDL_Window> window, sdl::DialogSize size, WindowDelegate& delegate)
-      : sdl::Window(std::move(window), delegate), screen_(sdl()), size_(size), startsStill_(StartPaused()) {
-    screen_.paused = startsStill_;
+  PageWindow(const WindowSettings& settings, int askedScale, WindowDelegate& delegate)
+      : delegate_(delegate),
+        pictureWidth_(settings.width),
+        pictureHeight_(settings.height),
+        askedScale_(askedScale),
+        startsStill_(StartPaused()) {
+    surface_.paused = startsStill_;
     FollowThePixelRatio();
-    SDL_FlushEvent(SDL_WINDOWEVENT);  // nothing is drawn yet to show again
     page = this;
   }
   ~PageWindow() override { page = nullptr; }
 
+  std::vector<WindowSurface*> Surfaces() override { return {&surface_}; }
   bool StartsStill() override { return startsStill_; }
 
-  void Wait(int milliseconds) override { CallNextStepIn(FollowThePixelRatio() ? 0 : milliseconds); }
+  // Tells what changed in the page: a new pixel ratio, the tree paused, or
+  // the page hidden.
+  void DispatchEvents() override {
+    if (FollowThePixelRatio()) delegate_.OnExposed(surface_);
+    const bool visible = surface_.Visible();
+    if (visible_ && !visible) delegate_.OnHidden();
+    visible_ = visible;
+  }
+
+  void Wait(int milliseconds) override { CallNextStepIn(milliseconds); }
 
   // Pauses or resumes the tree; a paused tree has missed its ticks when it
   // resumes, as a hidden one has.
   void Pause(bool paused) {
-    if (paused == screen_.paused) return;
-    screen_.paused = paused;
-    if (paused) PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    if (paused == surface_.paused) return;
+    surface_.paused = paused;
     WakeTheLoop();
   }
 
@@ -127,77 +127,45 @@ class PageWindow final : public sdl::Window {
   static PageWindow* page;
 
  private:
-  WindowSurface& surface() override { return screen_; }
-
   // Sizes the canvas for the device's pixel ratio where it changed; says
   // whether it did, when the whole picture is to be shown again.
   bool FollowThePixelRatio() {
     const double ratio = emscripten_get_device_pixel_ratio();
     if (ratio == ratio_) return false;
     ratio_ = ratio;
-    if (const int scale = runtime::WholeScale(ratio); size_.asked == 0 && scale != Scale()) {
-      SDL_SetWindowSize(sdl(), size_.pictureWidth * scale, size_.pictureHeight * scale);
+    const int scale = askedScale_ > 0 ? askedScale_ : runtime::WholeScale(ratio);
+    if (surface_.width() != pictureWidth_ * scale) {
+      if (surface_.width() > 0) delegate_.OnBackBufferChanged(surface_);
+      surface_.Resize(pictureWidth_ * scale, pictureHeight_ * scale);
     }
-    SizeTheCanvas(size_.pictureWidth * Scale() / ratio, size_.pictureHeight * Scale() / ratio);
-    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    SizeTheCanvas(pictureWidth_ * scale / ratio, pictureHeight_ * scale / ratio);
     return true;
   }
 
-  // The whole scale the canvas holds the picture at.
-  int Scale() const {
-    int width, height;
-    SDL_GetWindowSize(sdl(), &width, &height);
-    return width / size_.pictureWidth;
-  }
-
-  void PushWindowEvent(SDL_WindowEventID type) {
-    SDL_Event event{};
-    event.window.type = SDL_WINDOWEVENT;
-    event.window.event = type;
-    event.window.windowID = SDL_GetWindowID(sdl());
-    SDL_PushEvent(&event);
-  }
-
-  PageSurface screen_;
-  sdl::DialogSize size_;
+  WindowDelegate& delegate_;
+  int pictureWidth_, pictureHeight_;
+  int askedScale_;
   bool startsStill_;
+  PageSurface surface_;
   double ratio_ = 0;
+  bool visible_ = true;
 };
 
 PageWindow* PageWindow::page = nullptr;
 
-class PageBackend final : public sdl::Backend {
+class PageBackend final : public host::Backend {
  public:
-  // The program takes no input in the page: SDL neither takes keys from
-  // it nor keeps the page from its own handling of the mouse and touches.
-  explicit PageBackend(std::unique_ptr<sdl::Video> video) : sdl::Backend(std::move(video)) {
-    GiveSdlAStandIn();
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kNoKeys);
-    for (const auto type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERDOWN,
-                            SDL_FINGERUP, SDL_FINGERMOTION}) {
-      SDL_EventState(type, SDL_IGNORE);
-    }
+  std::unique_ptr<host::Window> OpenWindow(const WindowSettings& settings, const ShowOptions& options,
+                                           WindowDelegate& delegate) override {
+    return std::make_unique<PageWindow>(settings, options.scale, delegate);
   }
 
   int Drive(const std::function<std::optional<int>()>& step) override { return DriveInTheBrowser(step); }
-
- private:
-  int DesktopScale() override { return runtime::WholeScale(emscripten_get_device_pixel_ratio()); }
-
-  // SDL's own high-DPI support would size the canvas by the ratio unrounded.
-  uint32_t WindowFlags() override { return 0; }
-
-  std::unique_ptr<host::Window> Attach(SdlPtr<SDL_Window> window, std::optional<sdl::DialogSize> dialog,
-                                       WindowDelegate& delegate) override {
-    return std::make_unique<PageWindow>(std::move(window), dialog.value_or(sdl::DialogSize{1, 1, 0}), delegate);
-  }
 };
 
 }  // namespace
 
-std::unique_ptr<host::Backend> Connect(std::unique_ptr<sdl::Video> video) {
-  return std::make_unique<PageBackend>(std::move(video));
-}
+std::unique_ptr<host::Backend> Connect() { return std::make_unique<PageBackend>(); }
 
 }  // namespace host::web
 

@@ -9,7 +9,7 @@ PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libwayland-d
             libx11-dev libxdamage-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb \
             cage sway grim wtype xwayland weston libegl-mesa0 libgl1-mesa-dri libdecor-0-plugin-1-cairo libgif-dev \
             xscreensaver strace valgrind clang-format clang-tidy desktop-file-utils dpkg-dev file lintian appstream \
-            devscripts dbus-bin libxss-dev mutter openbox i3-wm kwin-wayland kwin-style-breeze python3-dbus
+            devscripts dbus-bin libxss-dev mutter openbox i3-wm kwin-wayland kwin-style-breeze python3-dbus debootstrap
 # The Windows build: Debian's mingw-w64, SDL2 and GoogleTest built from
 # Debian's sources (cmake/cross-deps.sh), and Wine for its tests.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix xz-utils wine wine64 xdotool wixl msitools faketime
@@ -38,7 +38,7 @@ export SOURCE_DATE_EPOCH
 endif
 
 .PHONY: run test check lint bench package build configure deps windows windows-test windows-deps web web-test web-deps \
-        arm64 arm64-test arm64-deps
+        arm64 arm64-test arm64-deps debian13-test
 
 run: build
 	./$(PROGRAM)
@@ -135,6 +135,17 @@ arm64-test: arm64 build
 	ctest --preset arm64 --label-exclude long
 	FRACTAL_TREE_UNDER_TEST=$(abspath build/arm64/app/fractal-tree) FRACTAL_TREE_EMULATOR=qemu-aarch64 \
 	  ./$(BUILD_DIR)/tests/window_test --gtest_filter='$(ARM64_WINDOW_TESTS)'
+
+# The Debian package in a Debian 13 tree of its own, made once with
+# debootstrap and kept: the real-window tests and sway's run the installed
+# program there, under the tree's own X server and sway.
+DEBIAN13_TREE ?= build/debian-13
+debian13-test: build
+	cd $(BUILD_DIR) && cpack -G DEB >/dev/null
+	cmake/debian-tree.sh $(DEBIAN13_TREE) trixie $(wildcard $(BUILD_DIR)/fractal-tree_*.deb) sh -c ' \
+	  export FRACTAL_TREE_UNDER_TEST=/usr/bin/fractal-tree; \
+	  ./$(BUILD_DIR)/tests/window_test --gtest_filter="$(ARM64_WINDOW_TESTS)" && \
+	  ./$(BUILD_DIR)/tests/wayland_test --gtest_filter="Scales/Sway.*"'
 
 bench: build
 	./$(BUILD_DIR)/bench/fractal-tree-bench

@@ -33,9 +33,24 @@ using Steady = std::chrono::steady_clock;
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 
+inline const char* SystemRoot();
+inline std::string InSystem(const std::string& path);
+
+// Whether the program named is installed where the tests' programs run.
 inline bool OnPath(const std::string& name) {
+  if (SystemRoot()) {
+    return std::filesystem::exists(InSystem("/usr/bin/" + name)) || std::filesystem::exists(InSystem("/bin/" + name));
+  }
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+// The root of the system the tests' programs run in, where one is given:
+// a tree of another Debian release, the package installed in it, with the
+// test's /tmp, /dev and /proc mounted in it (make debian13-test).
+inline const char* SystemRoot() { return std::getenv("FRACTAL_TREE_SYSTEM_ROOT"); }
+
+// A file of that system, as the test reads it.
+inline std::string InSystem(const std::string& path) { return SystemRoot() ? std::string(SystemRoot()) + path : path; }
 
 // A child process, in a process group of its own with the processes it
 // starts, which go with it; standard error is kept for the test to read.
@@ -64,6 +79,7 @@ class Process {
       unsetenv("GDK_SCALE");
       for (const auto& variable : environment) putenv(const_cast<char*>(variable.c_str()));
       if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+      if (SystemRoot() && (chroot(SystemRoot()) != 0 || chdir("/") != 0)) _exit(126);
       std::vector<char*> args;
       args.reserve(argv.size() + 1);
       for (auto& arg : argv) args.push_back(arg.data());

@@ -145,22 +145,33 @@ struct SwayRun {
   const char* outputScale;        // of sway's output
   int windowWidth, windowHeight;  // in the desktop's units
   int scale;                      // of the picture in the window's pixels
-  bool wholePixels;               // whether the compositor shows the window's pixels one to one
-  const char* end;                // "term" or "lose"
+  // Whether the compositor shows the window's pixels one to one: at 1.75,
+  // sway centres the window half a pixel of the screen off, and blends.
+  bool wholePixels;
+  const char* end;  // "term" or "lose"
   int status;
   const char* errors;
 };
+
+// The program the tests run: this build's, or the one FRACTAL_TREE_UNDER_TEST
+// names in the system the tests' programs run in.
+std::string ProgramFile() {
+  const char* chosen = std::getenv("FRACTAL_TREE_UNDER_TEST");
+  return chosen ? xsession::InSystem(chosen) : FRACTAL_TREE_PROGRAM;
+}
 
 void PrintTo(const SwayRun& run, std::ostream* out) { *out << run.name; }
 
 class Sway : public ::testing::TestWithParam<SwayRun> {};
 
-// On every scale the window floats at a fixed size, and its pixels hold the
-// first frame exactly twice enlarged: 1.5 rounds to 2, as on X11.
+// On every scale the window floats at a fixed size, a whole number of the
+// screen's pixels, and shows the first frame at the whole scale nearest the
+// screen's (1.25 rounds to 1, 1.5 to 2, as on X11), one pixel of the window
+// to one of the screen.
 TEST_P(Sway, WindowFloatsAndShowsTheFirstFrameAtAWholeScale) {
   if (const std::string missing = Missing({"sway", "swaymsg", "grim"}); !missing.empty()) GTEST_SKIP() << missing;
   const SwayRun& run = GetParam();
-  unprivileged::Folder folder(FRACTAL_TREE_PROGRAM);
+  unprivileged::Folder folder(ProgramFile());
   folder.Script("show.sh", kSwayScript);
   std::ofstream(folder.path() / "config")
       << "output HEADLESS-1 resolution 1920x1080 scale " << run.outputScale << "\nxwayland disable\nexec "
@@ -197,14 +208,15 @@ TEST_P(Sway, WindowFloatsAndShowsTheFirstFrameAtAWholeScale) {
   EXPECT_EQ(pixels::PixelsUnlike(*shot, *expected, shotX - treeX, shotY - treeY), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, Sway,
-                         ::testing::Values(SwayRun{"Scale2LosingSway", "2", pixels::kPictureWidth,
-                                                   pixels::kPictureHeight, 2, true, "lose", 1,
-                                                   "Fractal Tree: lost the connection to the display\n"},
-                                           SwayRun{"Scale1Point25", "1.25", 274, 293, 1, false, "term", 0, ""},
-                                           SwayRun{"Scale1Point5", "1.5", 456, 488, 2, true, "term", 0, ""},
-                                           SwayRun{"Scale1Point75", "1.75", 391, 419, 2, false, "term", 0, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scales, Sway,
+    ::testing::Values(SwayRun{"Scale1", "1", pixels::kPictureWidth, pixels::kPictureHeight, 1, true, "term", 0, ""},
+                      SwayRun{"Scale2LosingSway", "2", pixels::kPictureWidth, pixels::kPictureHeight, 2, true, "lose",
+                              1, "Fractal Tree: lost the connection to the display\n"},
+                      SwayRun{"Scale1Point25", "1.25", 276, 296, 1, true, "term", 0, ""},
+                      SwayRun{"Scale1Point5", "1.5", 456, 488, 2, true, "term", 0, ""},
+                      SwayRun{"Scale1Point75", "1.75", 392, 420, 2, false, "term", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Runs under sway. Shows the program, then switches to another workspace,
 // where its window cannot be seen, and counts the program's processor time

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "fractional-scale-v1.h"
 #include "host/fatal.h"
@@ -28,6 +29,16 @@ constexpr double kScaleSteps = 120;
 // the scale given: never one pixel short of the picture.
 int UnitsFor(int picturePixels, int wholeScale, double screenScale) {
   return static_cast<int>(std::ceil(picturePixels * wholeScale / screenScale - kRoundingSlack));
+}
+
+// The same on a screen of a fractional scale, in 120ths, and as many units
+// more as make a whole number of the screen's pixels: a compositor rounds
+// both edges of a window to its pixels, and shows a buffer of exactly that
+// many one to one, wherever the window is.
+int WholePixelUnitsFor(int picturePixels, int wholeScale, int scale120) {
+  const int step = static_cast<int>(kScaleSteps) / std::gcd(scale120, static_cast<int>(kScaleSteps));
+  const int units = UnitsFor(picturePixels, wholeScale, scale120 / kScaleSteps);
+  return (units + step - 1) / step * step;
 }
 
 // libdecor's frame, where the compositor draws none of its own.
@@ -170,10 +181,11 @@ Toplevel::Size Toplevel::SizeForScale() const {
   const double fractional = preferred120_ > 0 ? preferred120_ / kScaleSteps : toldFraction ? told : whole;
   if (viewport_ && (preferred120_ > 0 || toldFraction)) {
     const int scale = askedScale_ > 0 ? askedScale_ : runtime::WholeScale(fractional);
-    const int width = UnitsFor(pictureWidth_, scale, fractional);
-    const int height = UnitsFor(pictureHeight_, scale, fractional);
-    return {width, height, static_cast<int>(std::lround(width * fractional)),
-            static_cast<int>(std::lround(height * fractional)), 1};
+    const int scale120 = static_cast<int>(std::lround(fractional * kScaleSteps));
+    const int width = WholePixelUnitsFor(pictureWidth_, scale, scale120);
+    const int height = WholePixelUnitsFor(pictureHeight_, scale, scale120);
+    return {width, height, width * scale120 / static_cast<int>(kScaleSteps),
+            height * scale120 / static_cast<int>(kScaleSteps), 1};
   }
   const int scale = askedScale_ > 0 ? askedScale_ : whole;
   const int width = UnitsFor(pictureWidth_, scale, whole);

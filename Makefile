@@ -49,12 +49,13 @@ test: build
 
 # Every test built with AddressSanitizer and UndefinedBehaviorSanitizer, then
 # the long checks: the program's memory under valgrind and over two minutes,
-# and the packages, made again in a copy, the same byte for byte.
+# and the packages, made again in a copy, the same byte for byte. The long
+# checks run side by side: the two minutes of memory are mostly waiting.
 check: build arm64 package
 	cmake --preset asan $(CONFIGURE_ARGS)
 	cmake --build --preset asan --parallel
 	ctest --preset asan --label-exclude long
-	ctest --preset $(PRESET) --label-regex long
+	ctest --preset $(PRESET) --label-regex long --parallel 3
 	ctest --preset arm64 -R 'PackagePassesLintian|PackagedProgramIsHardened'
 
 # The sources follow .clang-format, and clang-tidy's checks in .clang-tidy pass

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using host::Input;
 using host::headless::Action;
 namespace actions = host::headless::actions;
 using Moment = std::chrono::steady_clock::duration;
@@ -65,6 +66,7 @@ struct LoopRow {
   // Every wait of the loop, in milliseconds (-1 for an event alone): it
   // wakes once a wait.
   std::vector<int> waits;
+  host::ShowOptions options = {};
 };
 
 void PrintTo(const LoopRow& row, std::ostream* out) { *out << row.name; }
@@ -91,7 +93,7 @@ TEST_P(Loop, TicksAndPresentsFallWhereTheyShould) {
   runtime::Generator random;
   const host::WindowSettings settings{"", kWidth, kHeight, 0, 100ms, 0, nullptr};
   TimedForm* form = nullptr;
-  host::Session session(backend, settings, {},
+  host::Session session(backend, settings, row.options,
                         [&](const host::Services& services) {
                           auto made = std::make_unique<TimedForm>(services, time, row.busyTick);
                           form = made.get();
@@ -174,6 +176,38 @@ INSTANTIATE_TEST_SUITE_P(
                 {100, 200},
                 {{103, 150, 203}},
                 {100, 97, 50, 97}},
+        // A screensaver ends at a key, at once; a window takes no input.
+        LoopRow{"AKeyEndsAScreensaver",
+                kOneWindow,
+                {{150ms, actions::Touch({Input::Kind::kKey})}, {1s, actions::Close()}},
+                false,
+                0,
+                {100},
+                {{103}},
+                {100, 97},
+                {.fullScreen = true}},
+        LoopRow{"AWindowTakesNoInput",
+                kOneWindow,
+                {{150ms, actions::Touch({Input::Kind::kKey})}, {250ms, actions::Close()}},
+                false,
+                0,
+                {100, 200},
+                {{103, 203}},
+                {100, 97, 50, 97}},
+        // A screensaver ends once the pointer moved more than a knock from
+        // where it was first seen: 4 pixels away it goes on, 10 away it ends.
+        LoopRow{"APointerMovedEndsAScreensaverAKnockDoesNot",
+                kOneWindow,
+                {{150ms, actions::Touch({Input::Kind::kMotion, 10, 10})},
+                 {250ms, actions::Touch({Input::Kind::kMotion, 13, 11})},
+                 {350ms, actions::Touch({Input::Kind::kMotion, 20, 10})},
+                 {1s, actions::Close()}},
+                false,
+                0,
+                {100, 200, 300},
+                {{103, 203, 303}},
+                {100, 97, 50, 97, 50, 97},
+                {.fullScreen = true}},
         // One frame, two surfaces at scales 1 and 2: each presents every
         // frame; one exposed alone is presented alone.
         LoopRow{"TwoSurfacesOfDifferentScales",

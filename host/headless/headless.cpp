@@ -153,6 +153,10 @@ Action Close() {
   return [](Window& /*window*/, WindowDelegate& delegate) { delegate.OnCloseRequested(); };
 }
 
+Action Touch(Input input) {
+  return [input](Window& /*window*/, WindowDelegate& delegate) { delegate.OnInput(input); };
+}
+
 }  // namespace actions
 
 }  // namespace host::headless

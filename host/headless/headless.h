@@ -145,6 +145,8 @@ Action Show();
 Action Expose(size_t surface);
 Action Resize(size_t surface, int width, int height);
 Action Close();
+// The user touched a key, a button or the pointer.
+Action Touch(Input input);
 }  // namespace actions
 
 }  // namespace host::headless

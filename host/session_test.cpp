@@ -67,6 +67,7 @@ struct LoopRow {
   // wakes once a wait.
   std::vector<int> waits;
   host::ShowOptions options = {};
+  std::chrono::milliseconds wakesLate{};
 };
 
 void PrintTo(const LoopRow& row, std::ostream* out) { *out << row.name; }
@@ -87,6 +88,7 @@ class Loop : public ::testing::TestWithParam<LoopRow> {};
 TEST_P(Loop, TicksAndPresentsFallWhereTheyShould) {
   const LoopRow& row = GetParam();
   host::headless::FakeTime time;
+  time.wakesLate = row.wakesLate;
   host::headless::Backend backend(time, row.surfaces);
   backend.startsStill = row.startsStill;
   for (const auto& [moment, action] : row.script) backend.At(moment, action);
@@ -134,6 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {100, 200, 300, 400, 500},
                 {{103, 203, 303, 403, 503}},
                 {100, 97, 97, 97, 97, 97}},
+        // Woken 2 ms late each time, the ticks come 2 ms late, and never
+        // later: the grid does not drift.
+        LoopRow{"TheGridHoldsThoughTheMachineWakesLate",
+                kOneWindow,
+                {{550ms, actions::Close()}},
+                false,
+                0,
+                {102, 202, 302, 402, 502},
+                {{105, 205, 305, 405, 505}},
+                {100, 95, 95, 95, 95, 95},
+                {},
+                2ms},
         // The third tick takes 250 ms: the ticks it missed are run once, at
         // once, not one by one, and the grid holds.
         LoopRow{"LateTicksAreSkipped",

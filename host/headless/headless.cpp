@@ -86,7 +86,7 @@ void Window::Wait(int milliseconds) {
   } else if (milliseconds < 0) {
     due_.push_back(actions::Close());
   } else {
-    time_.elapsed = until;
+    time_.elapsed = until + time_.wakesLate;
   }
 }
 

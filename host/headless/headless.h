@@ -24,6 +24,9 @@ class FakeTime final : public LoopClock, public runtime::Clock {
   double Timer() override { return std::chrono::duration<double>(elapsed).count(); }
 
   std::chrono::steady_clock::duration elapsed{};
+  // How much later than asked a wait that runs its time out ends, as on a
+  // busy machine.
+  std::chrono::steady_clock::duration wakesLate{};
 };
 
 // A surface in memory, of the size given, shown as a viewer would see it: a

@@ -117,11 +117,18 @@ web: web-deps configure
 	$(WEB_ENV) cmake --build --preset web --parallel
 
 # The unit tests compiled to WebAssembly, under Node.js; then the page in
-# headless Chromium.
+# headless Chromium, and the npm package as web developers' tools take it:
+# TypeScript, React's types and three bundlers, from the npm registry once,
+# kept with the web's dependencies.
+NPM_TOOLS := $(WEB_DEPS)/npm-tools
+NPM_TOOL_VERSIONS := typescript@5.9 @types/react@19 vite@7 webpack@5 webpack-cli@6 esbuild@0.25
 web-test: web build
 	$(WEB_ENV) ctest --preset web
+	@[ "$$(cat $(NPM_TOOLS)/versions 2>/dev/null)" = "$(NPM_TOOL_VERSIONS)" ] || { rm -rf $(NPM_TOOLS) && \
+	  npm install --prefix $(NPM_TOOLS) --no-audit --no-fund --silent $(NPM_TOOL_VERSIONS) && \
+	  echo "$(NPM_TOOL_VERSIONS)" > $(NPM_TOOLS)/versions; } || echo "the npm registry did not answer: the tools' tests skip"
 	FRACTAL_TREE_WEB_DIR=$(abspath build/web) FRACTAL_TREE_NPM_PACKAGE=$(abspath $(wildcard build/wasm/fractal-tree-*.tgz)) \
-	  ./$(BUILD_DIR)/tests/web_test
+	  FRACTAL_TREE_NPM_TOOLS=$(abspath $(NPM_TOOLS)) ./$(BUILD_DIR)/tests/web_test
 
 # The program and its package for arm64; the native build draws the icons.
 arm64: arm64-deps configure

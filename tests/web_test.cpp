@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 constexpr int kWidth = pixels::kPictureWidth, kHeight = pixels::kPictureHeight;  // the canvas, in CSS pixels
 constexpr int kFirstFramePixels = 400;  // more than the first frame, a single line, has
@@ -244,35 +246,122 @@ TEST_F(Page, AProgramThatCannotBeFetchedShowsTheFallbackAndTellsThePage) {
       << "no line of text in the tree's place";
 }
 
-// TypeScript, as strict as it goes, knows the element, its module and its
-// tag, from the package's own types.
-TEST_F(Page, TypeScriptKnowsTheElementFromThePackagesTypes) {
-  const char* package = std::getenv("FRACTAL_TREE_NPM_PACKAGE");
-  if (!package || !*package) GTEST_SKIP() << "FRACTAL_TREE_NPM_PACKAGE names no package: make web-test gives it";
-  if (!xsession::OnPath("npm")) GTEST_SKIP() << "npm is not installed";
-  const unprivileged::Folder site;
-  xsession::Process typescript(
-      {"sh", "-c",
-       "cd '" + site.path().string() + "' && npm install --no-audit --no-fund typescript@5 >/dev/null 2>&1"},
-      std::nullopt);
-  if (typescript.Wait(300s) != 0) GTEST_SKIP() << "TypeScript could not be installed from the npm registry";
-  xsession::Process install(
-      {"sh", "-c",
-       "cd '" + site.path().string() + "' && npm install --offline --no-audit --no-fund '" + package + "' >/dev/null"},
-      std::nullopt);
-  ASSERT_EQ(install.Wait(120s), 0) << install.Errors();
-  std::ofstream(site.path() / "page.mts")
-      << "import * as ft from 'fractal-tree';\n"
-         "document.createElement('fractal-tree').paused = true;\n"
-         "const tree: ft.FractalTreeElement = document.createElement('fractal-tree');\n"
-         "tree.addEventListener('error', (event) => event.message);\n"
-         "ft.setProgramUrl('/fractal-tree.wasm');\n";
-  xsession::Process check({"sh", "-c",
-                           "cd '" + site.path().string() +
-                               "' && npx tsc --strict --noEmit --module nodenext --moduleResolution nodenext "
-                               "--target es2022 --lib es2022,dom page.mts 1>&2"},
+// A web developer's folder: the npm package installed offline, beside the
+// tools make web-test keeps (TypeScript, React's types, Vite, webpack and
+// esbuild).
+class Toolchain : public Page {
+ protected:
+  void SetUp() override {
+    Page::SetUp();
+    if (IsSkipped()) return;
+    const char* package = std::getenv("FRACTAL_TREE_NPM_PACKAGE");
+    const char* tools = std::getenv("FRACTAL_TREE_NPM_TOOLS");
+    if (!package || !*package) GTEST_SKIP() << "FRACTAL_TREE_NPM_PACKAGE names no package: make web-test gives it";
+    if (!tools || !fs::exists(fs::path(tools) / "node_modules" / ".bin" / "tsc")) {
+      GTEST_SKIP() << "no web developers' tools: make web-test installs them from the npm registry";
+    }
+    tools_ = fs::path(tools) / "node_modules";
+    std::string errors;
+    ASSERT_EQ(Run(std::string("npm install --offline --no-audit --no-fund '") + package + "' >/dev/null", errors), 0)
+        << errors;
+    fs::create_directory_symlink(tools_ / "@types", site_.path() / "node_modules" / "@types");
+  }
+
+  // Runs a command in the folder, the tools on its path; its status.
+  int Run(const std::string& command, std::string& errors) {
+    xsession::Process run({"sh", "-c",
+                           "cd '" + site_.path().string() + "' && PATH='" + (tools_ / ".bin").string() + "':$PATH && " +
+                               command + " 1>&2"},
                           std::nullopt);
-  EXPECT_EQ(check.Wait(120s), 0) << check.Errors();
+    const std::optional<int> status = run.Wait(180s);
+    errors = run.Errors();
+    return status.value_or(-1);
+  }
+
+  void Write(const std::string& name, const std::string& text) { std::ofstream(site_.path() / name) << text; }
+
+  unprivileged::Folder site_;
+  fs::path tools_;
+};
+
+// TypeScript, as strict as it goes, knows the element, its module and its
+// tag, from the package's own types; and React 19's JSX knows its tag.
+TEST_F(Toolchain, TypeScriptKnowsTheElementInAModuleAndInReactsJsx) {
+  Write("page.mts",
+        "import * as ft from 'fractal-tree';\n"
+        "document.createElement('fractal-tree').paused = true;\n"
+        "const tree: ft.FractalTreeElement = document.createElement('fractal-tree');\n"
+        "tree.addEventListener('error', (event) => event.message);\n"
+        "ft.setProgramUrl('/fractal-tree.wasm');\n");
+  Write("tree.tsx",
+        "import type {} from 'fractal-tree/react';\n"
+        "export const Tree = () => <fractal-tree paused />;\n");
+  std::string errors;
+  EXPECT_EQ(Run("tsc --strict --noEmit --module nodenext --moduleResolution nodenext --target es2022 "
+                "--lib es2022,dom --jsx react-jsx page.mts tree.tsx",
+                errors),
+            0)
+      << errors;
 }
+
+struct BundlerRun {
+  const char* name;
+  const char* main;   // the page's script
+  const char* build;  // into dist
+  // The page: the bundler's entry in the folder, or written beside what it
+  // made.
+  const char* page;
+  bool pageIsTheEntry;
+};
+
+void PrintTo(const BundlerRun& run, std::ostream* out) { *out << run.name; }
+
+class Bundlers : public Toolchain, public ::testing::WithParamInterface<BundlerRun> {};
+
+// Every bundler makes a page of the package that shows the swaying tree, as
+// the package's README says; nothing it made names a place of the machine
+// it ran on.
+TEST_P(Bundlers, MakeAPageThatShowsTheTree) {
+  const BundlerRun& run = GetParam();
+  Write("main.js", run.main);
+  if (run.pageIsTheEntry) Write("index.html", run.page);
+  std::string errors;
+  ASSERT_EQ(Run(run.build, errors), 0) << errors;
+  const fs::path made = site_.path() / "dist";
+  if (!run.pageIsTheEntry) std::ofstream(made / "index.html") << run.page;
+  for (const auto& entry : fs::recursive_directory_iterator(made)) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".wasm") continue;
+    std::stringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    EXPECT_EQ(text.str().find(site_.path().string()), std::string::npos) << entry.path() << " names the folder";
+    EXPECT_EQ(text.str().find("file://"), std::string::npos) << entry.path() << " names a file";
+  }
+  server_.emplace(made.string());
+  browser_.emplace(profile_.path() / "profile");
+  auto page = browser_->Open(server_->Address("/"), 600, 600, kCountFrames);
+  EXPECT_TRUE(page.WaitFor(Frames(0) + " > 3")) << "no tree moves";
+}
+
+constexpr const char* kModulePage =
+    "<!DOCTYPE html><title>Bundled</title><script type=\"module\" src=\"./main.js\"></script>"
+    "<fractal-tree></fractal-tree>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Web, Bundlers,
+    ::testing::Values(BundlerRun{"Vite", "import 'fractal-tree';\n", "vite build --logLevel error", kModulePage, true},
+                      BundlerRun{"Webpack", "import 'fractal-tree';\n",
+                                 "webpack --mode production --entry ./main.js --output-path dist --no-stats",
+                                 "<!DOCTYPE html><title>Bundled</title><script src=\"main.js\"></script>"
+                                 "<fractal-tree></fractal-tree>\n",
+                                 false},
+                      // As the package's README says for esbuild.
+                      BundlerRun{
+                          "Esbuild",
+                          "import { setProgramUrl } from 'fractal-tree';\n"
+                          "import programUrl from 'fractal-tree/fractal-tree.wasm';\n"
+                          "setProgramUrl(programUrl);\n",
+                          "esbuild main.js --bundle --format=esm --outdir=dist --loader:.wasm=file --log-level=error",
+                          kModulePage, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

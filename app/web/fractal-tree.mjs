@@ -26,7 +26,7 @@ let programUrl = new URL('fractal-tree.wasm', import.meta.url);
 
 // Names where fractal-tree.wasm is, before the first element starts.
 export function setProgramUrl(url) {
-  programUrl = new URL(url, typeof document !== 'undefined' ? document.baseURI : import.meta.url);
+  programUrl = new URL(url, typeof document !== 'undefined' ? document.baseURI : programUrl);
 }
 
 // The page's query for less motion, asked once it is needed.
@@ -39,10 +39,13 @@ function LessMotion() {
 // A program that failed has told the page so once, by its element's event.
 function Ignore() {}
 
-// The program compiled once for every element of the page.
+// The program compiled once for every element of the page; fetched once
+// the code that imported the module has run, so that its setProgramUrl is
+// heeded by elements already in the page.
 let compiled;
 function compile() {
-  compiled ??= fetch(programUrl)
+  compiled ??= Promise.resolve()
+    .then(() => fetch(programUrl))
     .then((response) => {
       if (!response.ok) throw new Error(`${programUrl}: ${response.status} ${response.statusText}`);
       return response.arrayBuffer();

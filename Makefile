@@ -17,9 +17,9 @@ WINDOWS_DEPS ?= build/windows-deps
 WINDOWS_PROGRAM := build/windows/app/fractal-tree.exe
 WINDOWS_ICON := $(abspath $(BUILD_DIR))/tools/icons/fractal-tree.ico
 # The web build: Debian's emscripten, GoogleTest built from Debian's sources
-# (cmake/cross-deps.sh), Node.js for its unit tests and Chromium for the
-# page's. Its emcc needs Debian's Node.js modules, whichever node runs it.
-WEB_PACKAGES := emscripten nodejs chromium python3
+# (cmake/cross-deps.sh), Node.js for its unit tests, and Chromium and Firefox
+# for the page's. Its emcc needs Debian's Node.js modules, whichever node runs it.
+WEB_PACKAGES := emscripten nodejs chromium firefox-esr python3
 # The build for 64-bit ARM Debian systems (a Raspberry Pi among them):
 # Debian's cross compiler against Debian's own arm64 libraries, which
 # multiarch installs beside the build machine's; qemu-user runs its tests.

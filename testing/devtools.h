@@ -72,15 +72,6 @@ class Server {
   std::string Address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   std::string Errors() { return process_->Errors(); }
 
- private:
-  static sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-  }
-
   // A port that nothing listens on.
   static int FreePort() {
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
@@ -92,6 +83,15 @@ class Server {
     }
     close(probe);
     return ntohs(address.sin_port);
+  }
+
+ private:
+  static sockaddr_in Loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
   }
 
   int port_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/scale.h"
+#include "testing/bidi.h"
 #include "testing/devtools.h"
 #include "testing/pixels.h"
 #include "testing/unprivileged.h"
@@ -363,5 +364,80 @@ INSTANTIATE_TEST_SUITE_P(
                           "esbuild main.js --bundle --format=esm --outdir=dist --loader:.wasm=file --log-level=error",
                           kModulePage, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The page in a second engine: Debian's Firefox ESR, headless, over
+// WebDriver BiDi.
+class InFirefox : public Page {
+ protected:
+  void SetUp() override {
+    Page::SetUp();
+    if (IsSkipped()) return;
+    if (!xsession::OnPath("firefox-esr")) GTEST_SKIP() << "firefox-esr is not installed";
+  }
+
+  bidi::Firefox& Open(int width, int height, double ratio, const std::string& script, bool lessMotion = false) {
+    firefox_.reset();
+    fs::remove_all(profile_.path() / "firefox");
+    firefox_ = std::make_unique<bidi::Firefox>(profile_.path() / "firefox", lessMotion);
+    firefox_->Open(server_->Address("/"), width, height, ratio, kCountFrames + script);
+    return *firefox_;
+  }
+
+  std::unique_ptr<host::SoftwareSurface> TreeShown(int n) {
+    const devtools::Json box =
+        firefox_->Evaluate("(({x, y, width, height}) => [x, y, width, height])(" + Tree(n) +
+                           ".getBoundingClientRect()).map((v) => Math.round(v * devicePixelRatio))");
+    return pixels::Part(*firefox_->Screenshot(profile_.path() / "shot.png"), box[0], box[1], box[2], box[3]);
+  }
+
+  std::unique_ptr<bidi::Firefox> firefox_;
+};
+
+// The first frame exactly, at the ratio rounded to a whole scale, one canvas
+// pixel to a device pixel.
+TEST_F(InFirefox, ShowsTheFirstFrameExactly) {
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    bidi::Firefox& page = Open(600, 600, ratio, kKeepFirstFrame);
+    EXPECT_EQ(page.Evaluate("document.title"), "Fractal Tree");
+    ASSERT_TRUE(page.WaitFor(Frames(0) + " > 0"));
+    const int scale = runtime::WholeScale(ratio);
+    const auto expected = pixels::FirstFrameShown(kWidth * scale, kHeight * scale, {scale, 0, 0});
+    EXPECT_EQ(pixels::PixelsUnlike(*TreeShown(0), *expected), 0);
+  }
+}
+
+// The tree sways; a click pauses it and holds its picture, a key resumes it.
+TEST_F(InFirefox, TheTreeSwaysAndAClickOrAKeyPausesIt) {
+  bidi::Firefox& page = Open(800, 450, 1, "");
+  ASSERT_TRUE(page.WaitFor(Frames(0) + " > 3"));
+  const auto moves = [&] {
+    const auto before = TreeShown(0);
+    const int frames = page.Evaluate(Frames(0));
+    std::this_thread::sleep_for(500ms);
+    const bool drew = page.Evaluate(Frames(0)) > frames;
+    EXPECT_EQ(drew, pixels::All(*before) != pixels::All(*TreeShown(0)));
+    return drew;
+  };
+  EXPECT_TRUE(moves());
+  const devtools::Json center = page.Evaluate("(({x, y, width, height}) => [x + width / 2, y + height / 2])(" +
+                                              Tree(0) + ".getBoundingClientRect())");
+  page.Click(center[0], center[1]);
+  EXPECT_EQ(page.Evaluate(Tree(0) + ".paused"), true);
+  EXPECT_FALSE(moves());
+  page.Press(" ");
+  EXPECT_EQ(page.Evaluate(Tree(0) + ".paused"), false);
+  EXPECT_TRUE(moves());
+}
+
+// A reader who asked for less motion sees a still tree, opened out, paused.
+TEST_F(InFirefox, WithLessMotionTheTreeStartsStillAndOpenedOut) {
+  bidi::Firefox& page = Open(600, 600, 1, "", true);
+  ASSERT_TRUE(page.WaitFor(Frames(0) + " > 0"));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(page.Evaluate(Frames(0)), 1);
+  EXPECT_EQ(page.Evaluate(Tree(0) + ".paused"), true);
+  EXPECT_GT(pixels::CountTreePixels(*TreeShown(0)), kFirstFramePixels) << "the still tree is a single line";
+}
 
 }  // namespace

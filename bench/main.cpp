@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
                                                    .beside = PLAIN_SDL_PROGRAM,
                                                    .watched = false});
   const WaylandCosts wayland = MeasureWayland(program, kMeasuredBriefly);
+  const WaylandRootCosts waylandRoot = MeasureWaylandRoot(program, PLAIN_WAYLAND_PROGRAM, kMeasuredLarge);
   const PageCosts pages = MeasurePages(kPageMeasured);
 
   Row("What", "Measured", "Target");
@@ -94,6 +95,17 @@ int main(int argc, char** argv) {
     Row("Resident memory (VmRSS) on Wayland", Format("%.1f MB", wayland.residentMb), "");
   } else {
     std::printf("Wayland measurements skipped: %s\n", wayland.skipped.c_str());
+  }
+  if (waylandRoot.skipped.empty()) {
+    Row("--root on Wayland, 3840 x 2160 under sway", Format("%.2f %%", waylandRoot.cpuPercent), "");
+    Row("sway's CPU share, for that --root", Format("%.2f %%", waylandRoot.compositorCpuPercent), "");
+    const double both = waylandRoot.cpuPercent + waylandRoot.compositorCpuPercent;
+    const double plain = waylandRoot.plainCpuPercent + waylandRoot.plainCompositorCpuPercent;
+    Row("Both, the plain Wayland client and its sway", Format("%.2f %%", plain), "");
+    Row("--root on Wayland, against the plain client", Format("%.2fx", both / plain), "at most 0.15x");
+    Row("Resident memory (VmRSS), --root on Wayland", Format("%.1f MB", waylandRoot.residentMb), "at most 45 MB");
+  } else {
+    std::printf("Wayland --root measurements skipped: %s\n", waylandRoot.skipped.c_str());
   }
   Row("CPU share with the window unmapped", Format("%.3f %%", window.unseenCpuPercent), "a third of shown");
   Row("Resident memory (VmRSS)", Format("%.1f MB", window.residentMb), "at most 14 MB");

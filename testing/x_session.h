@@ -98,15 +98,18 @@ class Process {
     close(err_);
   }
 
-  // The exit status once the process has exited within the time given.
+  // The exit status once the process has exited within the time given;
+  // given none, whether it has exited now.
   std::optional<int> Wait(Steady::duration limit) {
     const auto deadline = Steady::now() + limit;
-    while (!status_ && Steady::now() < deadline) {
+    while (!status_) {
       int status;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else {
+      } else if (Steady::now() < deadline) {
         std::this_thread::sleep_for(10ms);
+      } else {
+        break;
       }
     }
     return status_;

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     Row("CPU share on Wayland, under cage", Format("%.2f %%", wayland.cpuPercent), "");
     Row("cage's CPU share, for that window", Format("%.2f %%", wayland.compositorCpuPercent), "");
     Row("Resident memory (VmRSS) on Wayland", Format("%.1f MB", wayland.residentMb), "");
+    Row("Wake-ups a tick on Wayland", Format("%.2f", wayland.wakeUpsPerTick), "");
   } else {
     std::printf("Wayland measurements skipped: %s\n", wayland.skipped.c_str());
   }

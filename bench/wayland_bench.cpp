@@ -44,9 +44,13 @@ WaylandCosts MeasureWayland(const std::string& program, std::chrono::seconds mea
     return costs;
   }
   std::this_thread::sleep_for(kWarmUp);
+  // Each wait the program is woken from is a switch it made of its own will.
+  const auto waits = [&] { return 1024 * xsession::StatusMegabytes(shown, "voluntary_ctxt_switches"); };
   const double programBefore = xsession::CpuSeconds(shown), cageBefore = xsession::CpuSeconds(cage.pid());
+  const double waitsBefore = waits();
   std::this_thread::sleep_for(measured);
   const double seconds = static_cast<double>(measured.count());
+  costs.wakeUpsPerTick = (waits() - waitsBefore) / (seconds * 10);
   costs.cpuPercent = 100 * (xsession::CpuSeconds(shown) - programBefore) / seconds;
   costs.compositorCpuPercent = 100 * (xsession::CpuSeconds(cage.pid()) - cageBefore) / seconds;
   costs.residentMb = xsession::StatusMegabytes(shown, "VmRSS");

@@ -10,6 +10,7 @@ struct WaylandCosts {
   double cpuPercent = 0;
   double compositorCpuPercent = 0;
   double residentMb = 0;
+  double wakeUpsPerTick = 0;  // the times the program waited and was woken
 };
 
 // Runs the program under cage, with a headless output, for a warm-up of 2 s

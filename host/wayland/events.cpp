@@ -48,15 +48,24 @@ void Events::Flush() {
 }
 
 // What the compositor said is read here and told by the next Dispatch.
+// Waiting for a tick, the program is woken by a signal alone: what the
+// compositor says meanwhile (that it showed the last frame, let a buffer go)
+// is read with the tick, not in a wake-up of its own. Waiting for nothing
+// but events, it is woken by the compositor too.
 void Events::Wait(int milliseconds) {
   if (wl_display_prepare_read(display_) != 0) return;  // words read already wait to be told
   if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
     wl_display_cancel_read(display_);
     Lost();
   }
-  pollfd waited[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stopSignals_, POLLIN, 0}};
-  const int ready = poll(waited, stopSignals_ >= 0 ? 2 : 1, milliseconds);
-  if (ready > 0 && waited[0].revents != 0) {
+  pollfd compositor{wl_display_get_fd(display_), POLLIN, 0};
+  pollfd waited[2] = {{stopSignals_, POLLIN, 0}, compositor};
+  if (stopSignals_ < 0) {
+    poll(&compositor, 1, milliseconds);
+  } else {
+    poll(waited, milliseconds < 0 ? 2 : 1, milliseconds);
+  }
+  if (poll(&compositor, 1, 0) > 0) {
     if (wl_display_read_events(display_) < 0) Lost();
   } else {
     wl_display_cancel_read(display_);

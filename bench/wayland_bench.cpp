@@ -45,7 +45,7 @@ WaylandCosts MeasureWayland(const std::string& program, std::chrono::seconds mea
   }
   std::this_thread::sleep_for(kWarmUp);
   // Each wait the program is woken from is a switch it made of its own will.
-  const auto waits = [&] { return 1024 * xsession::StatusMegabytes(shown, "voluntary_ctxt_switches"); };
+  const auto waits = [&] { return xsession::StatusValue(shown, "voluntary_ctxt_switches"); };
   const double programBefore = xsession::CpuSeconds(shown), cageBefore = xsession::CpuSeconds(cage.pid());
   const double waitsBefore = waits();
   std::this_thread::sleep_for(measured);

@@ -147,13 +147,16 @@ inline double CpuSeconds(pid_t pid) {
 }
 
 // A memory figure of a running process from /proc, such as VmRSS, in megabytes.
-inline double StatusMegabytes(pid_t pid, const std::string& key) {
+// A number the kernel tells of a process, as its status file has it.
+inline double StatusValue(pid_t pid, const std::string& key) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1));
   }
   return 0;
 }
+
+inline double StatusMegabytes(pid_t pid, const std::string& key) { return StatusValue(pid, key) / 1024.0; }
 
 // Xvfb, started on a free display that it reports itself, with one screen
 // of the size and depth given; with tcp, taking connections over TCP too,

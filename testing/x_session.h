@@ -146,7 +146,6 @@ inline double CpuSeconds(pid_t pid) {
   return nanoseconds / 1e9;
 }
 
-// A memory figure of a running process from /proc, such as VmRSS, in megabytes.
 // A number the kernel tells of a process, as its status file has it.
 inline double StatusValue(pid_t pid, const std::string& key) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -156,6 +155,7 @@ inline double StatusValue(pid_t pid, const std::string& key) {
   return 0;
 }
 
+// A memory figure of a running process, such as VmRSS, in megabytes.
 inline double StatusMegabytes(pid_t pid, const std::string& key) { return StatusValue(pid, key) / 1024.0; }
 
 // Xvfb, started on a free display that it reports itself, with one screen

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
   Row("Frame / reference", Format("%.2fx", frames.frame / frames.reference), "at most 1.5x");
   Row("Frame at scale 2, enlarged into the window", Format("%.1f us", frames.frameAtScale2), "");
   if (pages.skipped.empty()) {
+    Row("The page's program, fractal-tree.js and .wasm", Format("%.1f KB", pages.programKb), "at most 100 KB");
+    Row("The same, gzipped", Format("%.1f KB", pages.programGzippedKb), "at most 40 KB");
     Row("Chromium's CPU share, a blank page", Format("%.2f %%", pages.blankPercent), "");
     Row("The page, beyond a blank page's", Format("%.2f %%", pages.pagePercent), "");
     Row("Plain JavaScript page, beyond a blank page's", Format("%.2f %%", pages.referencePercent), "");

@@ -1,8 +1,10 @@
 #include "bench/page_bench.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "testing/devtools.h"
 #include "testing/unprivileged.h"
@@ -24,6 +26,16 @@ double BrowserPercent(const std::string& address, double ratio, std::chrono::sec
   return 100.0 * (browser.CpuSeconds() - before) / std::chrono::duration<double>(measured).count();
 }
 
+// A file's size as it is and gzipped, in bytes.
+std::pair<double, double> Sizes(const std::filesystem::path& file) {
+  double gzipped = 0;
+  if (FILE* pipe = popen(("gzip -9c '" + file.string() + "' | wc -c").c_str(), "r")) {
+    if (std::fscanf(pipe, "%lf", &gzipped) != 1) gzipped = 0;
+    pclose(pipe);
+  }
+  return {static_cast<double>(std::filesystem::file_size(file)), gzipped};
+}
+
 }  // namespace
 
 PageCosts MeasurePages(std::chrono::seconds measured) {
@@ -35,6 +47,11 @@ PageCosts MeasurePages(std::chrono::seconds measured) {
   }
   if (!std::filesystem::exists(page / "index.html")) costs.skipped = "no page in " + page.string() + ": make web";
   if (!costs.skipped.empty()) return costs;
+  for (const char* file : {"fractal-tree.js", "fractal-tree.wasm"}) {
+    const auto [raw, gzipped] = Sizes(page / file);
+    costs.programKb += raw / 1024;
+    costs.programGzippedKb += gzipped / 1024;
+  }
 
   devtools::Server pageServer(page.string());
   devtools::Server referenceServer(FRACTAL_TREE_SOURCE_DIR "/bench/web");

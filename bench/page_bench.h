@@ -12,6 +12,10 @@ struct PageCosts {
   double pagePercent = 0;
   double pageAtScale2Percent = 0;
   double referencePercent = 0;
+  // What a page fetches of the program (fractal-tree.js and .wasm), as it
+  // is and gzipped, in kilobytes.
+  double programKb = 0;
+  double programGzippedKb = 0;
 };
 
 // Measures the page that make web wrote, in headless Chromium, each for the

@@ -54,4 +54,20 @@ std::optional<Rect> Tiles::Bounds() const {
   return Rect{x, y, std::min(right * kSize, width_) - x, std::min(bottom * kSize, height_) - y};
 }
 
+std::vector<Rect> Bands(std::vector<Rect> parts) {
+  std::sort(parts.begin(), parts.end(), [](const Rect& a, const Rect& b) { return a.y < b.y; });
+  std::vector<Rect> bands;
+  for (const Rect& part : parts) {
+    if (part.width <= 0 || part.height <= 0) continue;
+    if (bands.empty() || part.y >= bands.back().y + bands.back().height) {
+      bands.push_back(part);
+      continue;
+    }
+    Rect& band = bands.back();
+    const int left = std::min(band.x, part.x), right = std::max(band.x + band.width, part.x + part.width);
+    band = {left, band.y, right - left, std::max(band.height, part.y + part.height - band.y)};
+  }
+  return bands;
+}
+
 }  // namespace runtime::raster

@@ -51,4 +51,9 @@ class Tiles {
   std::vector<uint8_t> marks_;
 };
 
+// The rectangles given merged into bands: those that share a row of pixels,
+// directly or through others, become the one rectangle that holds them all,
+// ordered from the top. Fewer rectangles that cover a little more.
+std::vector<Rect> Bands(std::vector<Rect> parts);
+
 }  // namespace runtime::raster

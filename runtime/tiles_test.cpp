@@ -47,4 +47,26 @@ TEST(Tiles, MarkedTilesRunAlongTheirRowsCutToTheImage) {
   EXPECT_EQ(added.Runs(), (std::vector<Rect>{{0, 0, 16, 16}, {48, 32, 2, 8}}));
 }
 
+TEST(Tiles, BandsHoldTheRectanglesThatShareRows) {
+  struct Case {
+    const char* name;
+    std::vector<Rect> parts;
+    std::vector<Rect> bands;
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"one", {{5, 6, 7, 8}}, {{5, 6, 7, 8}}},
+      {"a row of runs", {{40, 0, 10, 16}, {0, 0, 16, 16}}, {{0, 0, 50, 16}}},
+      {"rows apart stay apart", {{0, 16, 8, 16}, {0, 0, 8, 16}}, {{0, 0, 8, 16}, {0, 16, 8, 16}}},
+      {"a tall one joins the rows it crosses",
+       {{0, 0, 8, 16}, {20, 16, 8, 16}, {10, 8, 4, 20}},
+       {{0, 0, 28, 32}}},
+      {"empty ones go", {{3, 3, 0, 5}, {1, 1, 2, 2}}, {{1, 1, 2, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(runtime::raster::Bands(c.parts), c.bands);
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "runtime/checked.h"
 #include "runtime/error.h"
+#include "runtime/tiles.h"
 
 namespace host::wayland {
 namespace raster = runtime::raster;
@@ -19,13 +20,22 @@ namespace {
 // present asks the compositor what it let go, and if nothing, leaves what
 // changed to the next present.
 constexpr size_t kMostBuffers = 3;
-// Beyond this many parts not yet written into a buffer, the whole is.
+// Beyond this many parts not yet written into a buffer, or not yet told the
+// compositor, they are merged.
 constexpr size_t kMostParts = 256;
 // A compositor that shows a surface tells so within a frame of its screen;
 // one that has not in this long does not show it.
 constexpr auto kUnseenAfter = std::chrono::milliseconds(150);
 
 [[noreturn]] void Fail(const char* what) { throw runtime::Error(runtime::ErrorKind::Host, what); }
+
+// Too many parts, as an enlarged picture's runs of tiles are, merged into
+// the bands of rows they cover, or the whole where even those are too many.
+std::vector<raster::Rect> Fewest(std::vector<raster::Rect> parts, int width, int height) {
+  std::vector<raster::Rect> bands = raster::Bands(std::move(parts));
+  if (bands.size() > kMostParts) return {{0, 0, width, height}};
+  return bands;
+}
 
 }  // namespace
 
@@ -64,11 +74,8 @@ class ShmSurface::Buffer {
   // Marks parts of the surface's pixels as changed since this buffer was
   // written.
   void Behind(const std::vector<raster::Rect>& parts) {
-    if (behind_.size() + parts.size() > kMostParts) {
-      behind_ = {{0, 0, width_, height_}};
-    } else {
-      behind_.insert(behind_.end(), parts.begin(), parts.end());
-    }
+    behind_.insert(behind_.end(), parts.begin(), parts.end());
+    if (behind_.size() > kMostParts) behind_ = Fewest(std::move(behind_), width_, height_);
   }
 
   // Brings the buffer up to the surface's pixels, and hands it to the
@@ -136,12 +143,8 @@ void ShmSurface::Present(const std::vector<raster::Rect>& parts) {
   Buffer* buffer = FreeBuffer();
   if (!buffer) return;
   buffer->Attach(surface_, pixels_);
-  if (unshown_.size() > kMostParts) {
-    wl_surface_damage_buffer(surface_, 0, 0, width_, height_);
-  } else {
-    for (const raster::Rect& part : unshown_)
-      wl_surface_damage_buffer(surface_, part.x, part.y, part.width, part.height);
-  }
+  if (unshown_.size() > kMostParts) unshown_ = Fewest(std::move(unshown_), width_, height_);
+  for (const raster::Rect& part : unshown_) wl_surface_damage_buffer(surface_, part.x, part.y, part.width, part.height);
   unshown_.clear();
   if (!frame_) {
     frame_ = wl_surface_frame(surface_);

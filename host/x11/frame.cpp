@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace host::x11 {
@@ -19,14 +20,34 @@ constexpr long kDecorTitle = 1L << 3;
 constexpr long kDecorMenu = 1L << 4;
 
 // How long a window manager may take to tell the frame it will put around a
-// window: it answers at once, or never.
-constexpr auto kFrameAnswer = std::chrono::milliseconds(100);
+// window: one that lists the request among those it supports answers, if
+// busy a little later, as at the start of a session; one that does not
+// list it answers at once, or never.
+constexpr auto kFrameAnswer = std::chrono::milliseconds(1000);
+constexpr auto kUnlistedFrameAnswer = std::chrono::milliseconds(100);
 
 // Whether a window manager runs: it redirects what the root's children ask.
 bool WindowManagerRuns(Display* display) {
   XWindowAttributes root;
   return XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
          (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// Whether the window manager lists the atom given among those it supports.
+bool Supported(Display* display, Atom wanted) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096,
+                         False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, wanted) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
 }
 
 std::optional<FrameExtents> ReadFrameExtents(Display* display, ::Window window, Atom extents) {
@@ -57,7 +78,8 @@ std::optional<FrameExtents> AskFrameExtents(Display* display, ::Window window) {
   request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   request.xclient.format = 32;
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  const auto deadline = std::chrono::steady_clock::now() + kFrameAnswer;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        (Supported(display, request.xclient.message_type) ? kFrameAnswer : kUnlistedFrameAnswer);
   while (true) {
     if (std::optional<FrameExtents> frame = ReadFrameExtents(display, window, extents)) return frame;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

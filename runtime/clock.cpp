@@ -11,7 +11,7 @@ double SystemClock::Timer() {
   std::timespec now{};
   std::timespec_get(&now, TIME_UTC);
   const std::tm local = LocalTime(now.tv_sec);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 }  // namespace runtime

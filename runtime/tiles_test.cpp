@@ -58,9 +58,7 @@ TEST(Tiles, BandsHoldTheRectanglesThatShareRows) {
       {"one", {{5, 6, 7, 8}}, {{5, 6, 7, 8}}},
       {"a row of runs", {{40, 0, 10, 16}, {0, 0, 16, 16}}, {{0, 0, 50, 16}}},
       {"rows apart stay apart", {{0, 16, 8, 16}, {0, 0, 8, 16}}, {{0, 0, 8, 16}, {0, 16, 8, 16}}},
-      {"a tall one joins the rows it crosses",
-       {{0, 0, 8, 16}, {20, 16, 8, 16}, {10, 8, 4, 20}},
-       {{0, 0, 28, 32}}},
+      {"a tall one joins the rows it crosses", {{0, 0, 8, 16}, {20, 16, 8, 16}, {10, 8, 4, 20}}, {{0, 0, 28, 32}}},
       {"empty ones go", {{3, 3, 0, 5}, {1, 1, 2, 2}}, {{1, 1, 2, 2}}},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,5 @@
 #include "host/session.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,13 +13,6 @@ namespace {
 constexpr int kStillPointer = 4;
 
 }  // namespace
-
-std::chrono::steady_clock::time_point SteadyClock::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
-                                               std::chrono::nanoseconds(now.tv_nsec));
-}
 
 // The members are made in the order they are declared and go in the
 // reverse: the canvas before the window whose surfaces it presents on, the

@@ -9,6 +9,7 @@
 #include "host/canvas.h"
 #include "host/form.h"
 #include "host/settings.h"
+#include "runtime/clock.h"
 #include "runtime/ticker.h"
 
 namespace host {
@@ -22,11 +23,9 @@ class LoopClock {
   virtual std::chrono::steady_clock::time_point Now() = 0;
 };
 
-// The monotonic clock, as the C library reads it: the C++ library's reading
-// would carry the whole machinery of system errors into the page's program.
 class SteadyClock final : public LoopClock {
  public:
-  std::chrono::steady_clock::time_point Now() override;
+  std::chrono::steady_clock::time_point Now() override { return runtime::SteadyNow(); }
 };
 
 // What a run draws with and keeps time by.

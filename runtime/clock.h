@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 
 namespace runtime {
@@ -17,8 +18,21 @@ class SystemClock final : public Clock {
   double Timer() override;
 };
 
-// The local calendar time of a moment. Each platform's C library has its own
-// reentrant form of it: clock_posix.cpp, clock_windows.cpp.
+// What each platform's C library reads in its own way: clock_posix.cpp,
+// clock_windows.cpp. (The C++ library's clocks of the page's would carry
+// the whole machinery of system errors into it.)
+
+// The calendar time now.
+struct Moment {
+  std::time_t seconds;
+  long nanoseconds;
+};
+Moment WallClockNow();
+
+// The local calendar time of a moment, in its reentrant form.
 std::tm LocalTime(std::time_t moment);
+
+// The monotonic clock now, the loop's.
+std::chrono::steady_clock::time_point SteadyNow();
 
 }  // namespace runtime

@@ -20,9 +20,9 @@ struct FrameExtents {
 void RequestDialogFrame(Display* display, ::Window window);
 
 // The frame the window manager will put around a window not yet shown, as
-// the window manager specification lets a program ask; none where no window
-// manager answers (some answer without listing the request among those they
-// support). What the server sends meanwhile stays queued for SDL.
+// window managers let a program ask (_NET_REQUEST_FRAME_EXTENTS); none where
+// no window manager answers (some answer without listing the request among
+// those they support). What the server sends meanwhile stays queued for SDL.
 std::optional<FrameExtents> AskFrameExtents(Display* display, ::Window window);
 
 // Moves a window not yet shown, of the size given, so that it is centred on

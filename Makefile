@@ -150,7 +150,7 @@ arm64-test: arm64 build
 DEBIAN13_TREE ?= build/debian-13
 debian13-test: build
 	cd $(BUILD_DIR) && cpack -G DEB >/dev/null
-	cmake/debian-tree.sh $(DEBIAN13_TREE) trixie $(wildcard $(BUILD_DIR)/fractal-tree_*.deb) sh -c ' \
+	cmake/debian-tree.sh $(DEBIAN13_TREE) trixie $(BUILD_DIR)/fractal-tree_*.deb sh -c ' \
 	  export FRACTAL_TREE_UNDER_TEST=/usr/bin/fractal-tree; \
 	  ./$(BUILD_DIR)/tests/window_test --gtest_filter="$(ARM64_WINDOW_TESTS)" && \
 	  ./$(BUILD_DIR)/tests/wayland_test --gtest_filter="Scales/Sway.*"'

@@ -95,6 +95,7 @@ int Run() {
   if (!display) return 1;
   State state;
   wl_registry_add_listener(wl_display_get_registry(display), &kRegistry, &state);
+  // One round trip for the globals, one for what the output tells once bound.
   wl_display_roundtrip(display);
   wl_display_roundtrip(display);
   if (!state.compositor || !state.shm || !state.base) return 1;

@@ -94,10 +94,9 @@ struct State {
 };
 
 struct Surface {
-  Surface(State& of, wl_resource* made) : state(of), resource(made) {}
+  explicit Surface(State& of) : state(of) {}
 
   State& state;
-  wl_resource* resource;
   BufferRef pending;
   bool attached = false;
   std::vector<Rect> damage;  // in the buffer's pixels
@@ -170,7 +169,7 @@ const struct wl_compositor_interface kCompositor {
   .create_surface =
       [](wl_client* client, wl_resource* resource, uint32_t id) {
         wl_resource* made = wl_resource_create(client, &wl_surface_interface, wl_resource_get_version(resource), id);
-        auto* surface = new Surface(StateOf(resource), made);
+        auto* surface = new Surface(StateOf(resource));
         surface->state.surfaces.push_back(surface);
         wl_resource_set_implementation(made, &kSurface, surface, SurfaceGone);
       },
@@ -409,7 +408,5 @@ void Compositor::CloseWindows() {
 void Compositor::Quit() { wl_display_destroy_clients(state_->display); }
 
 const std::vector<Commit>& Compositor::commits() const { return state_->commits; }
-
-size_t Compositor::windows() const { return state_->toplevels.size(); }
 
 }  // namespace compositor

@@ -61,7 +61,6 @@ class Compositor {
   void Quit();
 
   const std::vector<Commit>& commits() const;
-  size_t windows() const;
 
  private:
   std::unique_ptr<State> state_;

@@ -18,7 +18,7 @@ class WaylandBackend final : public host::Backend {
       throw runtime::Error(runtime::ErrorKind::Host, "Wayland has no other program's window to draw into");
     }
     if (options.root || options.background) {
-      return std::make_unique<Layers>(*connection_, settings.caption, options.root, delegate);
+      return std::make_unique<Layers>(*connection_, settings, options.root, delegate);
     }
     return std::make_unique<Toplevel>(*connection_, settings, options.scale, delegate);
   }

@@ -133,6 +133,7 @@ Connection::~Connection() {
   if (viewporter_) wp_viewporter_destroy(viewporter_);
   if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
   if (wmBase_) xdg_wm_base_destroy(wmBase_);
+  if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
   if (shm_) wl_shm_destroy(shm_);
   if (compositor_) wl_compositor_destroy(compositor_);
   if (registry_) wl_registry_destroy(registry_);
@@ -147,6 +148,8 @@ void Connection::Global(void* data, wl_registry* registry, uint32_t name, const 
   } else if (offered == wl_shm_interface.name) {
     self.shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
     wl_shm_add_listener(self.shm_, &kShmListener, &self.xrgb_);
+  } else if (offered == wl_subcompositor_interface.name) {
+    self.subcompositor_ = Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1);
   } else if (offered == xdg_wm_base_interface.name) {
     self.wmBase_ = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, kWmBaseVersion);
     xdg_wm_base_add_listener(self.wmBase_, &kWmBaseListener, nullptr);

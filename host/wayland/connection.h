@@ -51,6 +51,7 @@ class Connection {
   wl_display* display() const { return display_; }
   wl_compositor* compositor() const { return compositor_; }
   wl_shm* shm() const { return shm_; }
+  wl_subcompositor* subcompositor() const { return subcompositor_; }
   xdg_wm_base* wmBase() const { return wmBase_; }
   zxdg_decoration_manager_v1* decorations() const { return decorations_; }
   wp_viewporter* viewporter() const { return viewporter_; }
@@ -93,6 +94,7 @@ class Connection {
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   bool xrgb_ = false;
+  wl_subcompositor* subcompositor_ = nullptr;
   xdg_wm_base* wmBase_ = nullptr;
   zxdg_decoration_manager_v1* decorations_ = nullptr;
   wp_viewporter* viewporter_ = nullptr;

@@ -16,11 +16,14 @@ namespace host::wayland {
 // above every window as a screensaver, which takes the keyboard and ends at
 // a touch, or on the background, behind every window, taking no input. Each
 // output has a surface of its own at its own scale, made and dropped as
-// outputs come and go; one frame a tick is presented on all of them.
+// outputs come and go; one frame a tick is presented on all of them. The
+// surface is a black field the program never writes, and the picture lies
+// above it in a surface of its own, so that only the picture's pixels are
+// written, and held in memory.
 class Layers final : public host::Window {
  public:
   // Raises a host error where the compositor offers no layer shell.
-  Layers(Connection& connection, std::string_view caption, bool screensaver, WindowDelegate& delegate);
+  Layers(Connection& connection, const WindowSettings& settings, bool screensaver, WindowDelegate& delegate);
   ~Layers() override;
   Layers(const Layers&) = delete;
   Layers& operator=(const Layers&) = delete;
@@ -40,6 +43,8 @@ class Layers final : public host::Window {
 
   Connection& connection_;
   WindowDelegate& delegate_;
+  int pictureWidth_;
+  int pictureHeight_;
   bool screensaver_;
   Events events_;
   std::vector<std::unique_ptr<OutputLayer>> layers_;

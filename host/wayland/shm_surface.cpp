@@ -3,12 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <utility>
 
+#include "host/software_surface.h"
 #include "runtime/checked.h"
+#include "runtime/enlarge.h"
 #include "runtime/error.h"
-#include "runtime/tiles.h"
 
 namespace host::wayland {
 namespace raster = runtime::raster;
@@ -20,8 +20,10 @@ namespace {
 // present asks the compositor what it let go, and if nothing, leaves what
 // changed to the next present.
 constexpr size_t kMostBuffers = 3;
-// Beyond this many parts not yet written into a buffer, or not yet told the
-// compositor, they are merged.
+// A buffer left free at this many presents in a row is more than the
+// compositor needs, and its memory is given back.
+constexpr int kSparePresents = 10;
+// Beyond this many parts told the compositor, they are merged.
 constexpr size_t kMostParts = 256;
 // A compositor that shows a surface tells so within a frame of its screen;
 // one that has not in this long does not show it.
@@ -29,34 +31,50 @@ constexpr auto kUnseenAfter = std::chrono::milliseconds(150);
 
 [[noreturn]] void Fail(const char* what) { throw runtime::Error(runtime::ErrorKind::Host, what); }
 
-// Too many parts, as an enlarged picture's runs of tiles are, merged into
-// the bands of rows they cover, or the whole where even those are too many.
-std::vector<raster::Rect> Fewest(std::vector<raster::Rect> parts, int width, int height) {
-  std::vector<raster::Rect> bands = raster::Bands(std::move(parts));
-  if (bands.size() > kMostParts) return {{0, 0, width, height}};
-  return bands;
+// Shared memory of the size given, its file open for the compositor.
+int SharedFile(size_t size) {
+  const int file = memfd_create("fractal-tree", MFD_CLOEXEC);
+  if (file >= 0 && ftruncate(file, static_cast<off_t>(size)) == 0) return file;
+  if (file >= 0) close(file);
+  Fail("cannot share the window's pixels");
+}
+
+wl_buffer* BufferOf(wl_shm* shm, int file, int width, int height) {
+  wl_shm_pool* pool = wl_shm_create_pool(shm, file, checked::Mul(checked::Mul(4, width), height));
+  wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+  wl_shm_pool_destroy(pool);
+  return buffer;
+}
+
+// Where a part of the picture shows in a frame, as the placement enlarges it.
+raster::Rect Placed(const runtime::Placement& placement, const raster::Rect& part) {
+  return {placement.left + part.x * placement.scale, placement.top + part.y * placement.scale,
+          part.width * placement.scale, part.height * placement.scale};
 }
 
 }  // namespace
 
-// One buffer of shared memory the size of the surface's pixels, and the
-// parts of it that are behind them.
+wl_buffer* BlackBuffer(wl_shm* shm, int width, int height) {
+  const int file = SharedFile(static_cast<size_t>(checked::Mul(checked::Mul(4, width), height)));
+  wl_buffer* buffer = BufferOf(shm, file, width, height);
+  close(file);
+  return buffer;
+}
+
+// One buffer of shared memory the size of the surface, and the tiles of the
+// picture changed since it was written.
 class ShmSurface::Buffer {
  public:
   Buffer(wl_shm* shm, int width, int height)
       : width_(width), height_(height), size_(static_cast<size_t>(checked::Mul(checked::Mul(4, width), height))) {
-    const int file = memfd_create("fractal-tree", MFD_CLOEXEC);
-    void* memory = file < 0 || ftruncate(file, static_cast<off_t>(size_)) != 0
-                       ? MAP_FAILED
-                       : mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    const int file = SharedFile(size_);
+    void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
     if (memory == MAP_FAILED) {
-      if (file >= 0) close(file);
+      close(file);
       Fail("cannot share the window's pixels");
     }
-    memory_ = static_cast<uint8_t*>(memory);
-    wl_shm_pool* pool = wl_shm_create_pool(shm, file, static_cast<int32_t>(size_));
-    buffer_ = wl_shm_pool_create_buffer(pool, 0, width_, height_, width_ * 4, WL_SHM_FORMAT_XRGB8888);
-    wl_shm_pool_destroy(pool);
+    memory_ = static_cast<uint32_t*>(memory);
+    buffer_ = BufferOf(shm, file, width_, height_);
     close(file);
     static constexpr wl_buffer_listener kListener{Released};
     wl_buffer_add_listener(buffer_, &kListener, this);
@@ -70,26 +88,30 @@ class ShmSurface::Buffer {
   Buffer& operator=(const Buffer&) = delete;
 
   bool held() const { return held_; }
+  // How many presents in a row found it free and took another.
+  int spare() const { return spare_; }
+  void Passed() { spare_ = held_ ? 0 : spare_ + 1; }
 
-  // Marks parts of the surface's pixels as changed since this buffer was
-  // written.
-  void Behind(const std::vector<raster::Rect>& parts) {
-    behind_.insert(behind_.end(), parts.begin(), parts.end());
-    if (behind_.size() > kMostParts) behind_ = Fewest(std::move(behind_), width_, height_);
+  // Marks tiles of the picture as changed since this buffer was written, or
+  // the whole where none are given.
+  void Behind(const raster::Tiles* changed) {
+    if (!changed) {
+      behind_.reset();
+    } else if (behind_) {
+      behind_->Add(*changed);
+    }
   }
 
-  // Brings the buffer up to the surface's pixels, and hands it to the
-  // compositor, which holds it until it lets it go.
-  void Attach(wl_surface* surface, const std::vector<uint32_t>& pixels) {
-    const auto* from = reinterpret_cast<const uint8_t*>(pixels.data());
-    const size_t stride = static_cast<size_t>(width_) * 4;
-    for (const raster::Rect& part : behind_) {
-      for (int row = 0; row < part.height; ++row) {
-        const size_t at = static_cast<size_t>(part.y + row) * stride + static_cast<size_t>(part.x) * 4;
-        std::memcpy(memory_ + at, from + at, static_cast<size_t>(part.width) * 4);
-      }
+  // Brings the buffer up to the picture, and hands it to the compositor,
+  // which holds it until it lets it go.
+  void Attach(wl_surface* surface, const SoftwareSurface& picture, const runtime::Placement& placement) {
+    const raster::Image frame{memory_, width_, width_, height_};
+    if (!behind_ || placement.reduction > 1) {
+      raster::Enlarge(picture.pixels(), frame, placement, picture.backgroundPixel());
+    } else {
+      for (const raster::Rect& part : behind_->Runs()) raster::EnlargePart(picture.pixels(), frame, placement, part);
     }
-    behind_.clear();
+    behind_.emplace(picture.width(), picture.height());
     wl_surface_attach(surface, buffer_, 0, 0);
     held_ = true;
   }
@@ -100,28 +122,44 @@ class ShmSurface::Buffer {
   int width_;
   int height_;
   size_t size_;
-  uint8_t* memory_;
+  uint32_t* memory_;
   wl_buffer* buffer_;
   bool held_ = false;
-  // Every pixel, at first.
-  std::vector<raster::Rect> behind_{{0, 0, width_, height_}};
+  int spare_ = 0;
+  std::optional<raster::Tiles> behind_;  // none: the whole, as at first
 };
 
-ShmSurface::ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain)
-    : display_(display), surface_(surface), shm_(shm), seenAgain_(std::move(seenAgain)) {}
+// Frames drawn into the picture, and shown from there.
+class ShmSurface::PicturePresenter final : public Presenter {
+ public:
+  PicturePresenter(ShmSurface& surface, SoftwareSurface& picture) : surface_(surface), picture_(picture) {}
+
+  runtime::Surface& surface() override { return picture_; }
+
+ private:
+  void PresentWhole() override { surface_.Show(picture_, nullptr); }
+  void PresentChanges(const raster::Tiles& changed) override { surface_.Show(picture_, &changed); }
+
+  ShmSurface& surface_;
+  SoftwareSurface& picture_;
+};
+
+ShmSurface::ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain,
+                       wl_surface* shownWith)
+    : display_(display), surface_(surface), shownWith_(shownWith), shm_(shm), seenAgain_(std::move(seenAgain)) {}
 
 ShmSurface::~ShmSurface() {
   if (frame_) wl_callback_destroy(frame_);
   buffers_.clear();
 }
 
-void ShmSurface::Resize(int width, int height) {
-  if (width == width_ && height == height_) return;
+void ShmSurface::Resize(int width, int height, std::optional<runtime::Placement> placement) {
+  if (width == width_ && height == height_ && placement == placement_) return;
   width_ = width;
   height_ = height;
+  placement_ = placement;
   buffers_.clear();
-  unshown_.clear();
-  pixels_.assign(static_cast<size_t>(checked::Mul(width, height)), 0);
+  unshown_.reset();
 }
 
 bool ShmSurface::Visible() {
@@ -131,21 +169,43 @@ bool ShmSurface::Visible() {
   return visible;
 }
 
-BackBuffer ShmSurface::Back() {
-  if (width_ <= 0) Fail("the window has no size yet");
-  return {{.pixels = pixels_.data(), .stride = width_, .width = width_, .height = height_}, runtime::kXrgb, true};
+std::unique_ptr<Presenter> ShmSurface::OwnPresenter(SoftwareSurface& picture) {
+  if (picture.format() != runtime::kXrgb) Fail("the picture is not in the window's pixel format");
+  return std::make_unique<PicturePresenter>(*this, picture);
 }
 
-void ShmSurface::Present(const std::vector<raster::Rect>& parts) {
-  if (parts.empty() || !ready_) return;
-  for (const auto& buffer : buffers_) buffer->Behind(parts);
-  unshown_.insert(unshown_.end(), parts.begin(), parts.end());
+BackBuffer ShmSurface::Back() { Fail("a Wayland surface is drawn only through its own presenter"); }
+
+void ShmSurface::Present(const std::vector<raster::Rect>& /*damage*/) {
+  Fail("a Wayland surface is drawn only through its own presenter");
+}
+
+void ShmSurface::Show(const SoftwareSurface& picture, const raster::Tiles* changed) {
+  if (width_ <= 0) return;
+  for (const auto& buffer : buffers_) buffer->Behind(changed);
+  if (!changed) {
+    unshown_.reset();
+  } else if (unshown_) {
+    unshown_->Add(*changed);
+  }
+  if (!ready_ || (unshown_ && !unshown_->Bounds())) return;
   Buffer* buffer = FreeBuffer();
   if (!buffer) return;
-  buffer->Attach(surface_, pixels_);
-  if (unshown_.size() > kMostParts) unshown_ = Fewest(std::move(unshown_), width_, height_);
-  for (const raster::Rect& part : unshown_) wl_surface_damage_buffer(surface_, part.x, part.y, part.width, part.height);
-  unshown_.clear();
+
+  const runtime::Placement placement =
+      placement_.value_or(runtime::Fit(picture.width(), picture.height(), width_, height_));
+  buffer->Attach(surface_, picture, placement);
+  for (const auto& other : buffers_) other->Passed();
+  std::erase_if(buffers_, [](const auto& other) { return other->spare() >= kSparePresents; });
+  std::vector<raster::Rect> damage;
+  if (unshown_ && placement.reduction == 1) {
+    for (const raster::Rect& part : unshown_->Runs()) damage.push_back(Placed(placement, part));
+    if (damage.size() > kMostParts) damage = raster::Bands(std::move(damage));
+  }
+  if (damage.empty() || damage.size() > kMostParts) damage = {{0, 0, width_, height_}};
+  for (const raster::Rect& part : damage) wl_surface_damage_buffer(surface_, part.x, part.y, part.width, part.height);
+  unshown_.emplace(picture.width(), picture.height());
+
   if (!frame_) {
     frame_ = wl_surface_frame(surface_);
     static constexpr wl_callback_listener kListener{FrameShown};
@@ -153,6 +213,7 @@ void ShmSurface::Present(const std::vector<raster::Rect>& parts) {
     frameAsked_ = std::chrono::steady_clock::now();
   }
   wl_surface_commit(surface_);
+  if (shownWith_) wl_surface_commit(shownWith_);
   wl_display_flush(display_);
 }
 

@@ -6,39 +6,55 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/backend.h"
+#include "runtime/scale.h"
+#include "runtime/tiles.h"
 
 namespace host::wayland {
 
 // A Wayland surface's pixels, presented by handing the compositor buffers of
 // shared memory of the program's own, each told exactly which parts of it
-// changed, so that the compositor composes only those again. Each present
-// asks for the compositor's word that it showed the frame; while that word
-// does not come, as for a surface minimized, on another workspace or
-// covered, the surface cannot be seen.
+// changed, so that the compositor composes only those again. The picture is
+// copied, enlarged as placed, straight into the buffer handed over: each
+// buffer is brought up to date with the tiles of the picture changed since
+// it was last written, and no back buffer of the surface's size is kept.
+// Each present asks for the compositor's word that it showed the frame;
+// while that word does not come, as for a surface minimized, on another
+// workspace or covered, the surface cannot be seen.
 class ShmSurface final : public WindowSurface {
  public:
   // A surface of the connection given, with the function it calls when the
-  // compositor shows it again after a time unseen.
-  ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain);
+  // compositor shows it again after a time unseen; and, for a part of
+  // another surface, that surface, whose commit shows it.
+  ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain,
+             wl_surface* shownWith = nullptr);
   ~ShmSurface() override;
   ShmSurface(const ShmSurface&) = delete;
   ShmSurface& operator=(const ShmSurface&) = delete;
 
-  // Sizes the back buffer in pixels; the next present shows it at this size.
-  // Until first sized, and while the window's shell says it may not yet be
-  // shown, nothing is presented.
-  void Resize(int width, int height);
+  // Sizes the buffers in pixels, and places the picture in them: where
+  // given, else enlarged to fit, centred. The next present shows the whole
+  // at this size. Until first sized, and while the window's shell says it
+  // may not yet be shown, nothing is presented.
+  void Resize(int width, int height, std::optional<runtime::Placement> placement = std::nullopt);
   void SetReady(bool ready) { ready_ = ready; }
 
   bool Visible() override;
+  std::unique_ptr<Presenter> OwnPresenter(SoftwareSurface& picture) override;
+  // The surface is drawn only through its own presenter.
   BackBuffer Back() override;
   void Present(const std::vector<runtime::raster::Rect>& damage) override;
 
  private:
   class Buffer;
+  class PicturePresenter;
+
+  // Presents the picture: the tiles given as changed since the last present,
+  // or the whole where none are given.
+  void Show(const SoftwareSurface& picture, const runtime::raster::Tiles* changed);
 
   // A buffer the compositor does not hold; a new one if it holds them all,
   // none if it holds as many as a screen makes.
@@ -47,21 +63,27 @@ class ShmSurface final : public WindowSurface {
 
   wl_display* display_;
   wl_surface* surface_;
+  wl_surface* shownWith_;
   wl_shm* shm_;
   std::function<void()> seenAgain_;
   bool ready_ = false;
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint32_t> pixels_;
+  std::optional<runtime::Placement> placement_;
   std::vector<std::unique_ptr<Buffer>> buffers_;
-  // What changed since the last frame the compositor was handed: more than
-  // the last present's damage when that present found every buffer held.
-  std::vector<runtime::raster::Rect> unshown_;
+  // The picture's tiles changed since the last frame the compositor was
+  // handed: more than the last present's when that present found every
+  // buffer held. None where the whole is to be shown.
+  std::optional<runtime::raster::Tiles> unshown_;
   // The compositor's word that it showed the frames presented, asked for at
   // the time given: none while every frame asked about was shown.
   wl_callback* frame_ = nullptr;
   std::chrono::steady_clock::time_point frameAsked_;
   bool unseen_ = false;  // told Visible() false since the compositor last showed a frame
 };
+
+// A buffer of the size given, black: shared memory the program never
+// writes, which holds zeros, black in XRGB8888.
+wl_buffer* BlackBuffer(wl_shm* shm, int width, int height);
 
 }  // namespace host::wayland

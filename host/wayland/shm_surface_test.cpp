@@ -58,13 +58,14 @@ TEST(ShmSurface, TheCompositorShowsTheLastOfFramesShownFasterThanItTakesThem) {
     window->DispatchEvents();
   }
   ASSERT_TRUE(surface.Visible()) << "the window was never configured";
-  const host::BackBuffer back = surface.Back();
-  host::SoftwareSurface frame(back.pixels, back.format, 0);
+  host::SoftwareSurface frame(pixels::kPictureWidth, pixels::kPictureHeight, 0);
+  const auto presenter = surface.OwnPresenter(frame);
+  ASSERT_TRUE(presenter);
   for (int i = 0; i <= 30; ++i) {
     window->DispatchEvents();
     frame.Cls();
     tree::FractalTree(frame, static_cast<float>(i), static_cast<float>(3 * i)).DrawWhole();
-    surface.Present(frame.TakeChanges().Runs());
+    presenter->Present(frame.TakeChanges());
   }
   for (int i = 0; i < 20; ++i) {
     window->Wait(10);

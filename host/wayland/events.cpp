@@ -39,7 +39,8 @@ Events::~Events() {
 void Events::Dispatch(WindowDelegate& delegate) {
   if (wl_display_dispatch_pending(display_) < 0) Lost();
   signalfd_siginfo stop;
-  if (stopSignals_ >= 0 && read(stopSignals_, &stop, sizeof stop) == sizeof stop) delegate.OnCloseRequested();
+  if (stopped_ && read(stopSignals_, &stop, sizeof stop) == sizeof stop) delegate.OnCloseRequested();
+  stopped_ = false;
   Flush();
 }
 
@@ -64,6 +65,7 @@ void Events::Wait(int milliseconds) {
     poll(&compositor, 1, milliseconds);
   } else {
     poll(waited, milliseconds < 0 ? 2 : 1, milliseconds);
+    stopped_ = (waited[0].revents & POLLIN) != 0;
   }
   if (poll(&compositor, 1, 0) > 0) {
     if (wl_display_read_events(display_) < 0) Lost();

@@ -32,6 +32,7 @@ class Events {
   wl_display* display_;
   std::string caption_;
   int stopSignals_;
+  bool stopped_ = false;  // whether the last wait found a stop signal to read
 };
 
 }  // namespace host::wayland

@@ -7,6 +7,7 @@
 
 #include "host/software_surface.h"
 #include "runtime/checked.h"
+#include "runtime/colour.h"
 #include "runtime/enlarge.h"
 #include "runtime/error.h"
 
@@ -102,9 +103,8 @@ class ShmSurface::Buffer {
     }
   }
 
-  // Brings the buffer up to the picture, and hands it to the compositor,
-  // which holds it until it lets it go.
-  void Attach(wl_surface* surface, const SoftwareSurface& picture, const runtime::Placement& placement) {
+  // Brings the buffer up to the picture.
+  void CatchUp(const SoftwareSurface& picture, const runtime::Placement& placement) {
     const raster::Image frame{memory_, width_, width_, height_};
     if (!behind_ || placement.reduction > 1) {
       raster::Enlarge(picture.pixels(), frame, placement, picture.backgroundPixel());
@@ -112,6 +112,19 @@ class ShmSurface::Buffer {
       for (const raster::Rect& part : behind_->Runs()) raster::EnlargePart(picture.pixels(), frame, placement, part);
     }
     behind_.emplace(picture.width(), picture.height());
+  }
+
+  // The buffer's pixels as a surface that frames are drawn into straight,
+  // which knows what it drew there.
+  SoftwareSurface& Drawn(runtime::Colour background) {
+    if (!drawn_)
+      drawn_ = std::make_unique<SoftwareSurface>(raster::Image{memory_, width_, width_, height_}, runtime::kXrgb,
+                                                 background);
+    return *drawn_;
+  }
+
+  // Hands the buffer to the compositor, which holds it until it lets it go.
+  void Attach(wl_surface* surface) {
     wl_surface_attach(surface, buffer_, 0, 0);
     held_ = true;
   }
@@ -127,6 +140,7 @@ class ShmSurface::Buffer {
   bool held_ = false;
   int spare_ = 0;
   std::optional<raster::Tiles> behind_;  // none: the whole, as at first
+  std::unique_ptr<SoftwareSurface> drawn_;
 };
 
 // Frames drawn into the picture, and shown from there.
@@ -142,6 +156,83 @@ class ShmSurface::PicturePresenter final : public Presenter {
 
   ShmSurface& surface_;
   SoftwareSurface& picture_;
+};
+
+// Frames drawn straight into the buffer handed over next, where the buffers
+// have the picture's size: nothing is copied. Each buffer clears what it drew
+// itself, so a tick that begins by clearing needs nothing of the frames
+// drawn into the others; one that does not is first given the last frame.
+// The compositor is told what changed since the frame it shows: what this
+// frame changed in its buffer, and what the frame before changed in its.
+class ShmSurface::DirectPresenter final : public Presenter, private runtime::Surface {
+ public:
+  DirectPresenter(ShmSurface& surface, SoftwareSurface& picture)
+      : surface_(surface),
+        picture_(picture),
+        background_(runtime::ColourOf(picture.format().Channels(picture.backgroundPixel()))),
+        last_(&picture),
+        shown_(picture.width(), picture.height(), true) {}
+
+  runtime::Surface& surface() override { return *this; }
+  void KeepLastFrame() override {
+    if (last_ != &picture_) picture_.CopyFrom(*last_);
+  }
+
+ private:
+  void Cls() override { Target(true).Cls(); }
+  void Line(float x1, float y1, float x2, float y2, runtime::Colour colour) override {
+    Target(false).Line(x1, y1, x2, y2, colour);
+  }
+
+  // Where this tick draws: a buffer the compositor does not hold, or the
+  // picture while it holds them all.
+  SoftwareSurface& Target(bool clearing) {
+    if (target_) return *target_;
+    buffer_ = surface_.FreeBuffer();
+    target_ = buffer_ ? &buffer_->Drawn(background_) : &picture_;
+    if (!clearing && target_ != last_) target_->CopyFrom(*last_);
+    return *target_;
+  }
+
+  // The last frame again, or the one just drawn.
+  void PresentWhole() override {
+    Target(false);
+    Hand(true);
+  }
+
+  // The frame just drawn; or, where it was drawn into the picture instead,
+  // the picture.
+  void PresentChanges(const raster::Tiles& changed) override {
+    if (!target_) {
+      if (!changed.Bounds()) return;
+      last_ = &picture_;
+      Target(false);
+    }
+    Hand(false);
+  }
+
+  void Hand(bool whole) {
+    SoftwareSurface& drawn = *target_;
+    Buffer* buffer = buffer_;
+    target_ = nullptr;
+    buffer_ = nullptr;
+    last_ = &drawn;
+    if (!buffer || !surface_.ready_) return;
+    raster::Tiles changes = drawn.TakeChanges();
+    if (whole) changes.MarkAll();
+    raster::Tiles damage = changes;
+    damage.Add(shown_);
+    shown_ = std::move(changes);
+    surface_.Commit(*buffer, damage.Runs());
+  }
+
+  ShmSurface& surface_;
+  SoftwareSurface& picture_;
+  runtime::Colour background_;
+  SoftwareSurface* last_;              // where the last frame was drawn
+  SoftwareSurface* target_ = nullptr;  // where the tick under way draws
+  Buffer* buffer_ = nullptr;           // the buffer of that, if it is one
+  raster::Tiles shown_;                // what the frame the compositor shows changed in its buffer
 };
 
 ShmSurface::ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain,
@@ -171,6 +262,9 @@ bool ShmSurface::Visible() {
 
 std::unique_ptr<Presenter> ShmSurface::OwnPresenter(SoftwareSurface& picture) {
   if (picture.format() != runtime::kXrgb) Fail("the picture is not in the window's pixel format");
+  if (!placement_ && width_ == picture.width() && height_ == picture.height()) {
+    return std::make_unique<DirectPresenter>(*this, picture);
+  }
   return std::make_unique<PicturePresenter>(*this, picture);
 }
 
@@ -194,18 +288,24 @@ void ShmSurface::Show(const SoftwareSurface& picture, const raster::Tiles* chang
 
   const runtime::Placement placement =
       placement_.value_or(runtime::Fit(picture.width(), picture.height(), width_, height_));
-  buffer->Attach(surface_, picture, placement);
-  for (const auto& other : buffers_) other->Passed();
-  std::erase_if(buffers_, [](const auto& other) { return other->spare() >= kSparePresents; });
+  buffer->CatchUp(picture, placement);
   std::vector<raster::Rect> damage;
   if (unshown_ && placement.reduction == 1) {
     for (const raster::Rect& part : unshown_->Runs()) damage.push_back(Placed(placement, part));
-    if (damage.size() > kMostParts) damage = raster::Bands(std::move(damage));
+  } else {
+    damage = {{0, 0, width_, height_}};
   }
-  if (damage.empty() || damage.size() > kMostParts) damage = {{0, 0, width_, height_}};
-  for (const raster::Rect& part : damage) wl_surface_damage_buffer(surface_, part.x, part.y, part.width, part.height);
   unshown_.emplace(picture.width(), picture.height());
+  Commit(*buffer, std::move(damage));
+}
 
+void ShmSurface::Commit(Buffer& buffer, std::vector<raster::Rect> damage) {
+  buffer.Attach(surface_);
+  for (const auto& other : buffers_) other->Passed();
+  std::erase_if(buffers_, [](const auto& other) { return other->spare() >= kSparePresents; });
+  if (damage.size() > kMostParts) damage = raster::Bands(std::move(damage));
+  if (damage.size() > kMostParts) damage = {{0, 0, width_, height_}};
+  for (const raster::Rect& part : damage) wl_surface_damage_buffer(surface_, part.x, part.y, part.width, part.height);
   if (!frame_) {
     frame_ = wl_surface_frame(surface_);
     static constexpr wl_callback_listener kListener{FrameShown};

@@ -51,6 +51,7 @@ class ShmSurface final : public WindowSurface {
  private:
   class Buffer;
   class PicturePresenter;
+  class DirectPresenter;
 
   // Presents the picture: the tiles given as changed since the last present,
   // or the whole where none are given.
@@ -59,6 +60,9 @@ class ShmSurface final : public WindowSurface {
   // A buffer the compositor does not hold; a new one if it holds them all,
   // none if it holds as many as a screen makes.
   Buffer* FreeBuffer();
+  // Hands the buffer to the compositor, told of the parts given as changed,
+  // with a request for its word that it showed the frame.
+  void Commit(Buffer& buffer, std::vector<runtime::raster::Rect> damage);
   static void FrameShown(void* data, wl_callback* callback, uint32_t time);
 
   wl_display* display_;

@@ -28,12 +28,26 @@ struct Delegate final : host::WindowDelegate {
   void OnCloseRequested() override {}
 };
 
+// How the frames are drawn: cleared first or drawn over the last, and where:
+// where the surface's presenter draws, as for a window alone, or into the
+// picture, as for several surfaces.
+struct Drawing {
+  const char* name;
+  bool clears;
+  bool intoPicture;
+};
+
+void PrintTo(const Drawing& drawing, std::ostream* out) { *out << drawing.name; }
+
+class ShmSurface : public ::testing::TestWithParam<Drawing> {};
+
 // Frames drawn one after another as fast as they can be shown, so that sway
 // still holds the buffers of the last when the next comes: each buffer must
 // be brought up to date with every part changed since it was last handed
 // over, and sway told of every part changed since the last frame it got. The
 // screenshot holds the last frame, whole, wherever its tree starts.
-TEST(ShmSurface, TheCompositorShowsTheLastOfFramesShownFasterThanItTakesThem) {
+TEST_P(ShmSurface, TheCompositorShowsTheLastOfFramesShownFasterThanItTakesThem) {
+  const Drawing& drawing = GetParam();
   for (const char* tool : {"sway", "grim"}) {
     if (!xsession::OnPath(tool)) GTEST_SKIP() << tool << " is not installed, so sway cannot be run";
   }
@@ -58,14 +72,18 @@ TEST(ShmSurface, TheCompositorShowsTheLastOfFramesShownFasterThanItTakesThem) {
     window->DispatchEvents();
   }
   ASSERT_TRUE(surface.Visible()) << "the window was never configured";
-  host::SoftwareSurface frame(pixels::kPictureWidth, pixels::kPictureHeight, 0);
-  const auto presenter = surface.OwnPresenter(frame);
+  host::SoftwareSurface picture(pixels::kPictureWidth, pixels::kPictureHeight, 0);
+  host::SoftwareSurface expected(pixels::kPictureWidth, pixels::kPictureHeight, 0);
+  const auto presenter = surface.OwnPresenter(picture);
   ASSERT_TRUE(presenter);
   for (int i = 0; i <= 30; ++i) {
     window->DispatchEvents();
-    frame.Cls();
-    tree::FractalTree(frame, static_cast<float>(i), static_cast<float>(3 * i)).DrawWhole();
-    presenter->Present(frame.TakeChanges());
+    runtime::Surface& drawn = drawing.intoPicture ? picture : presenter->surface();
+    for (runtime::Surface* frame : {&drawn, static_cast<runtime::Surface*>(&expected)}) {
+      if (drawing.clears) frame->Cls();
+      tree::FractalTree(*frame, static_cast<float>(i), static_cast<float>(3 * i)).DrawWhole();
+    }
+    presenter->Present(picture.TakeChanges());
   }
   for (int i = 0; i < 20; ++i) {
     window->Wait(10);
@@ -77,8 +95,14 @@ TEST(ShmSurface, TheCompositorShowsTheLastOfFramesShownFasterThanItTakesThem) {
 
   const auto shot = host::sdl::LoadPng((folder.path() / "shot.png").string());
   const auto [shotX, shotY] = pixels::FirstTreePixel(*shot);
-  const auto [treeX, treeY] = pixels::FirstTreePixel(frame);
-  EXPECT_EQ(pixels::PixelsUnlike(*shot, frame, shotX - treeX, shotY - treeY), 0);
+  const auto [treeX, treeY] = pixels::FirstTreePixel(expected);
+  EXPECT_EQ(pixels::PixelsUnlike(*shot, expected, shotX - treeX, shotY - treeY), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, ShmSurface,
+                         ::testing::Values(Drawing{"ClearedWhereThePresenterDraws", true, false},
+                                           Drawing{"DrawnOverWhereThePresenterDraws", false, false},
+                                           Drawing{"ClearedInThePicture", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

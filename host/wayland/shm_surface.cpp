@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "host/software_surface.h"
@@ -10,6 +12,7 @@
 #include "runtime/colour.h"
 #include "runtime/enlarge.h"
 #include "runtime/error.h"
+#include "runtime/row_changes.h"
 
 namespace host::wayland {
 namespace raster = runtime::raster;
@@ -103,13 +106,19 @@ class ShmSurface::Buffer {
     }
   }
 
-  // Brings the buffer up to the picture.
+  // Brings the buffer up to the picture: where it is behind, only the
+  // picture's pixels that differ from those it last wrote here, each filled
+  // in as a block of the placement's scale.
   void CatchUp(const SoftwareSurface& picture, const runtime::Placement& placement) {
-    const raster::Image frame{memory_, width_, width_, height_};
+    const raster::Image& from = picture.pixels();
     if (!behind_ || placement.reduction > 1) {
-      raster::Enlarge(picture.pixels(), frame, placement, picture.backgroundPixel());
+      raster::Enlarge(from, {memory_, width_, width_, height_}, placement, picture.backgroundPixel());
+      written_.resize(static_cast<size_t>(from.width) * static_cast<size_t>(from.height));
+      for (int y = 0; y < from.height; ++y) {
+        std::copy_n(from.pixels + y * from.stride, from.width, written_.data() + y * from.width);
+      }
     } else {
-      for (const raster::Rect& part : behind_->Runs()) raster::EnlargePart(picture.pixels(), frame, placement, part);
+      for (const raster::Rect& part : behind_->Runs()) CatchUp(from, placement, part);
     }
     behind_.emplace(picture.width(), picture.height());
   }
@@ -132,6 +141,20 @@ class ShmSurface::Buffer {
  private:
   static void Released(void* data, wl_buffer* /*buffer*/) { static_cast<Buffer*>(data)->held_ = false; }
 
+  void CatchUp(const raster::Image& from, const runtime::Placement& placement, const raster::Rect& part) {
+    const int scale = placement.scale;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const uint32_t* row = from.pixels + y * from.stride + part.x;
+      uint32_t* written = written_.data() + y * from.width + part.x;
+      changes_.ForEachRun(row, written, part.width, [&](int x, int length) {
+        uint32_t* block = memory_ + static_cast<ptrdiff_t>(placement.top + y * scale) * width_ + placement.left +
+                          (part.x + x) * scale;
+        for (int line = 0; line < scale; ++line, block += width_) std::fill_n(block, length * scale, row[x]);
+      });
+      std::copy_n(row, part.width, written);
+    }
+  }
+
   int width_;
   int height_;
   size_t size_;
@@ -140,6 +163,8 @@ class ShmSurface::Buffer {
   bool held_ = false;
   int spare_ = 0;
   std::optional<raster::Tiles> behind_;  // none: the whole, as at first
+  std::vector<uint32_t> written_;        // the picture as last written here
+  raster::RowChanges changes_;
   std::unique_ptr<SoftwareSurface> drawn_;
 };
 

@@ -115,7 +115,8 @@ class ShmSurface::Buffer {
       raster::Enlarge(from, {memory_, width_, width_, height_}, placement, picture.backgroundPixel());
       written_.resize(static_cast<size_t>(from.width) * static_cast<size_t>(from.height));
       for (int y = 0; y < from.height; ++y) {
-        std::copy_n(from.pixels + y * from.stride, from.width, written_.data() + y * from.width);
+        std::copy_n(from.pixels + static_cast<ptrdiff_t>(y) * from.stride, from.width,
+                    written_.data() + static_cast<ptrdiff_t>(y) * from.width);
       }
     } else {
       for (const raster::Rect& part : behind_->Runs()) CatchUp(from, placement, part);
@@ -144,11 +145,11 @@ class ShmSurface::Buffer {
   void CatchUp(const raster::Image& from, const runtime::Placement& placement, const raster::Rect& part) {
     const int scale = placement.scale;
     for (int y = part.y; y < part.y + part.height; ++y) {
-      const uint32_t* row = from.pixels + y * from.stride + part.x;
-      uint32_t* written = written_.data() + y * from.width + part.x;
+      const uint32_t* row = from.pixels + static_cast<ptrdiff_t>(y) * from.stride + part.x;
+      uint32_t* written = written_.data() + static_cast<ptrdiff_t>(y) * from.width + part.x;
       changes_.ForEachRun(row, written, part.width, [&](int x, int length) {
         uint32_t* block = memory_ + static_cast<ptrdiff_t>(placement.top + y * scale) * width_ + placement.left +
-                          (part.x + x) * scale;
+                          static_cast<ptrdiff_t>(part.x + x) * scale;
         for (int line = 0; line < scale; ++line, block += width_) std::fill_n(block, length * scale, row[x]);
       });
       std::copy_n(row, part.width, written);

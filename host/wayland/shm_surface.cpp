@@ -69,7 +69,7 @@ wl_buffer* BlackBuffer(wl_shm* shm, int width, int height) {
 // picture changed since it was written.
 class ShmSurface::Buffer {
  public:
-  Buffer(wl_shm* shm, int width, int height)
+  Buffer(wl_shm* shm, wl_event_queue* queue, int width, int height)
       : width_(width), height_(height), size_(static_cast<size_t>(checked::Mul(checked::Mul(4, width), height))) {
     const int file = SharedFile(size_);
     void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
@@ -80,6 +80,7 @@ class ShmSurface::Buffer {
     memory_ = static_cast<uint32_t*>(memory);
     buffer_ = BufferOf(shm, file, width_, height_);
     close(file);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(buffer_), queue);
     static constexpr wl_buffer_listener kListener{Released};
     wl_buffer_add_listener(buffer_, &kListener, this);
   }
@@ -127,9 +128,10 @@ class ShmSurface::Buffer {
   // The buffer's pixels as a surface that frames are drawn into straight,
   // which knows what it drew there.
   SoftwareSurface& Drawn(runtime::Colour background) {
-    if (!drawn_)
+    if (!drawn_) {
       drawn_ = std::make_unique<SoftwareSurface>(raster::Image{memory_, width_, width_, height_}, runtime::kXrgb,
                                                  background);
+    }
     return *drawn_;
   }
 
@@ -263,11 +265,17 @@ class ShmSurface::DirectPresenter final : public Presenter, private runtime::Sur
 
 ShmSurface::ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain,
                        wl_surface* shownWith)
-    : display_(display), surface_(surface), shownWith_(shownWith), shm_(shm), seenAgain_(std::move(seenAgain)) {}
+    : display_(display),
+      surface_(surface),
+      shownWith_(shownWith),
+      shm_(shm),
+      seenAgain_(std::move(seenAgain)),
+      released_(wl_display_create_queue(display)) {}
 
 ShmSurface::~ShmSurface() {
   if (frame_) wl_callback_destroy(frame_);
   buffers_.clear();
+  wl_event_queue_destroy(released_);
 }
 
 void ShmSurface::Resize(int width, int height, std::optional<runtime::Placement> placement) {
@@ -360,13 +368,14 @@ ShmSurface::Buffer* ShmSurface::FreeBuffer() {
     }
     return nullptr;
   };
+  wl_display_dispatch_queue_pending(display_, released_);
   if (Buffer* buffer = released()) return buffer;
   if (buffers_.size() < kMostBuffers) {
-    buffers_.push_back(std::make_unique<Buffer>(shm_, width_, height_));
+    buffers_.push_back(std::make_unique<Buffer>(shm_, released_, width_, height_));
     return buffers_.back().get();
   }
   // The compositor may have let one go since its words were last read.
-  wl_display_roundtrip(display_);
+  wl_display_roundtrip_queue(display_, released_);
   return released();
 }
 

@@ -70,6 +70,10 @@ class ShmSurface final : public WindowSurface {
   wl_surface* shownWith_;
   wl_shm* shm_;
   std::function<void()> seenAgain_;
+  // The buffers' words that the compositor let them go, read on a queue of
+  // their own: waiting for one runs no other handler, which could make the
+  // surface's buffers again in the middle of a frame.
+  wl_event_queue* released_;
   bool ready_ = false;
   int width_ = 0;
   int height_ = 0;

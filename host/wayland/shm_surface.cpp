@@ -251,7 +251,11 @@ class ShmSurface::DirectPresenter final : public Presenter, private runtime::Sur
     raster::Tiles damage = changes;
     damage.Add(shown_);
     shown_ = std::move(changes);
-    surface_.Commit(*buffer, damage.Runs());
+    // One rectangle around the damage: the compositor copies a little more,
+    // and the program tells it in one request instead of dozens.
+    std::vector<raster::Rect> around;
+    if (const std::optional<raster::Rect> bounds = damage.Bounds()) around.push_back(*bounds);
+    surface_.Commit(*buffer, std::move(around));
   }
 
   ShmSurface& surface_;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "host/wayland/layer_shell.h"
 #include "host/wayland/shm_surface.h"
@@ -23,51 +22,18 @@ constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SUR
 // Over every other surface's zone too, as the panels'.
 constexpr int32_t kWholeOutput = -1;
 constexpr double kRoundingSlack = 1e-6;
-constexpr int kScaleSteps = 120;
 
 }  // namespace
 
-// Where the picture shows along one edge of an output: from its first
-// device pixel, so many long. Placed in whole steps of the output's units,
-// each a whole number of its pixels: a surface of its own starts a margin
-// before the picture, at a whole step, and ends at the first whole step
-// after it.
-struct Span {
-  int units;   // where the picture's surface starts
-  int margin;  // the pixels of that surface before the picture
-  int length;  // the surface's length, in units and in pixels
-  int pixels;
-
-  Span(int start, int extent, int step, int stepPixels)
-      : units(start / stepPixels * step),
-        margin(start % stepPixels),
-        length((margin + extent + stepPixels - 1) / stepPixels * step),
-        pixels(length / step * stepPixels) {}
-
-  friend bool operator==(const Span&, const Span&) = default;
-};
-
-// One output's surfaces on the layer.
+// One output's surface on the layer.
 class Layers::OutputLayer {
  public:
   OutputLayer(Layers& owner, Output& output)
-      : owner_(owner),
-        output_(output),
-        surface_(wl_compositor_create_surface(owner.connection_.compositor())),
-        pictureSurface_(wl_compositor_create_surface(owner.connection_.compositor())) {
+      : owner_(owner), output_(output), surface_(wl_compositor_create_surface(owner.connection_.compositor())) {
     Connection& connection = owner.connection_;
-    // The picture takes no input: the pointer is told where it is on the
-    // output.
-    wl_region* none = wl_compositor_create_region(connection.compositor());
-    wl_surface_set_input_region(pictureSurface_, none);
-    wl_region_destroy(none);
-    shm_ = std::make_unique<ShmSurface>(
-        connection.display(), pictureSurface_, connection.shm(), [this] { owner_.delegate_.OnExposed(*shm_); },
-        surface_);
-    if (connection.viewporter()) {
-      viewport_ = wp_viewporter_get_viewport(connection.viewporter(), surface_);
-      pictureViewport_ = wp_viewporter_get_viewport(connection.viewporter(), pictureSurface_);
-    }
+    shm_ = std::make_unique<ShmSurface>(connection.display(), surface_, connection.shm(),
+                                        [this] { owner_.delegate_.OnExposed(*shm_); });
+    if (connection.viewporter()) viewport_ = wp_viewporter_get_viewport(connection.viewporter(), surface_);
     layer_ = zwlr_layer_shell_v1_get_layer_surface(
         connection.layerShell(), surface_, output.output,
         owner.screensaver_ ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND, kNamespace);
@@ -77,22 +43,13 @@ class Layers::OutputLayer {
     zwlr_layer_surface_v1_set_size(layer_, 0, 0);
     zwlr_layer_surface_v1_set_exclusive_zone(layer_, kWholeOutput);
     zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, owner.screensaver_ ? 1 : 0);
-    // The picture, made once the layer's surface is, so that a compositor
-    // that follows the layer's surfaces knows it; each of its frames is
-    // shown with a commit of the layer's surface, where a compositor looks
-    // for what changed on the layer.
-    subsurface_ = wl_subcompositor_get_subsurface(connection.subcompositor(), pictureSurface_, surface_);
     wl_surface_commit(surface_);
   }
 
   ~OutputLayer() {
     shm_.reset();
-    wl_subsurface_destroy(subsurface_);
-    if (pictureViewport_) wp_viewport_destroy(pictureViewport_);
-    wl_surface_destroy(pictureSurface_);
     zwlr_layer_surface_v1_destroy(layer_);
     if (viewport_) wp_viewport_destroy(viewport_);
-    if (field_) wl_buffer_destroy(field_);
     wl_surface_destroy(surface_);
   }
   OutputLayer(const OutputLayer&) = delete;
@@ -101,68 +58,37 @@ class Layers::OutputLayer {
   Output& output() const { return output_; }
   ShmSurface& shm() const { return *shm_; }
 
-  // The picture at the largest whole scale that fits the output's pixels,
-  // centred, shown one to one on the screen: through a viewport where the
-  // output's scale is fractional, else at its whole scale.
+  // Buffers of the output's pixels, shown one to one on the screen: through
+  // a viewport where the output's scale is fractional, else at its whole
+  // scale; the picture in them at the largest whole scale that fits,
+  // centred. The buffers start at the output's corner, where a compositor
+  // copies a surface's pixels as they are.
   void FollowScale() {
     if (width_ <= 0 || height_ <= 0) return;
     const int whole = std::max(1, output_.scale);
     const double told = output_.unitWidth > 0 ? static_cast<double>(output_.pixelWidth) / output_.unitWidth : whole;
-    const bool fractional = pictureViewport_ && told != whole && std::ceil(told - kRoundingSlack) == whole;
-    int step = 1;
-    int stepPixels = whole;
-    if (fractional) {
-      const int scale120 = static_cast<int>(std::lround(told * kScaleSteps));
-      step = kScaleSteps / std::gcd(scale120, kScaleSteps);
-      stepPixels = scale120 / std::gcd(scale120, kScaleSteps);
-    }
-    const int outputWidth = fractional ? static_cast<int>(std::lround(width_ * told)) : width_ * whole;
-    const int outputHeight = fractional ? static_cast<int>(std::lround(height_ * told)) : height_ * whole;
-    const runtime::Placement fit = runtime::Fit(owner_.pictureWidth_, owner_.pictureHeight_, outputWidth, outputHeight);
-    const auto extent = [&](int length) {
-      return fit.reduction > 1 ? runtime::Reduced(length, fit.reduction) : length * fit.scale;
-    };
-    const State state{width_, height_, fractional, Span(fit.left, extent(owner_.pictureWidth_), step, stepPixels),
-                      Span(fit.top, extent(owner_.pictureHeight_), step, stepPixels)};
+    const bool fractional = viewport_ && told != whole && std::ceil(told - kRoundingSlack) == whole;
+    const State state{fractional ? static_cast<int>(std::lround(width_ * told)) : width_ * whole,
+                      fractional ? static_cast<int>(std::lround(height_ * told)) : height_ * whole,
+                      fractional ? 1 : whole, width_, height_};
     if (state == state_) return;
-    if (state_.width > 0) owner_.delegate_.OnBackBufferChanged(*shm_);
+    if (state_.pixelWidth > 0) owner_.delegate_.OnBackBufferChanged(*shm_);
     state_ = state;
-    const Span& across = state_.across;
-    const Span& down = state_.down;
-    shm_->Resize(across.pixels, down.pixels, runtime::Placement{fit.scale, across.margin, down.margin, fit.reduction});
-    wl_subsurface_set_position(subsurface_, across.units, down.units);
-    if (pictureViewport_) {
-      wp_viewport_set_destination(pictureViewport_, fractional ? across.length : -1, fractional ? down.length : -1);
-    }
-    wl_surface_set_buffer_scale(pictureSurface_, fractional ? 1 : whole);
-    ShowField(outputWidth, outputHeight, fractional, whole);
-    wl_surface_commit(surface_);
+    shm_->Resize(state.pixelWidth, state.pixelHeight,
+                 runtime::Fit(owner_.pictureWidth_, owner_.pictureHeight_, state.pixelWidth, state.pixelHeight));
+    if (viewport_) wp_viewport_set_destination(viewport_, fractional ? width_ : -1, fractional ? height_ : -1);
+    wl_surface_set_buffer_scale(surface_, state.bufferScale);
     shm_->SetReady(true);
     owner_.delegate_.OnExposed(*shm_);
   }
 
  private:
   struct State {
+    int pixelWidth = 0, pixelHeight = 0, bufferScale = 1;
     int width = 0, height = 0;  // the output's units, as configured
-    bool fractional = false;
-    Span across{0, 0, 1, 1};
-    Span down{0, 0, 1, 1};
 
     friend bool operator==(const State&, const State&) = default;
   };
-
-  // The black field over the whole output: a buffer of the output's pixels,
-  // shown one to one, which the program never writes, so that it costs the
-  // program no memory. (Stretched from one pixel, it left the last rows of
-  // 1,080 uncovered in sway's software renderer.)
-  void ShowField(int outputWidth, int outputHeight, bool fractional, int whole) {
-    if (field_) wl_buffer_destroy(field_);
-    field_ = BlackBuffer(owner_.connection_.shm(), outputWidth, outputHeight);
-    if (viewport_) wp_viewport_set_destination(viewport_, fractional ? width_ : -1, fractional ? height_ : -1);
-    wl_surface_set_buffer_scale(surface_, fractional ? 1 : whole);
-    wl_surface_attach(surface_, field_, 0, 0);
-    wl_surface_damage(surface_, 0, 0, width_, height_);
-  }
 
   static void Configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
     auto& self = *static_cast<OutputLayer*>(data);
@@ -181,13 +107,9 @@ class Layers::OutputLayer {
   Layers& owner_;
   Output& output_;
   wl_surface* surface_;
-  wl_surface* pictureSurface_;
-  wl_subsurface* subsurface_ = nullptr;
   std::unique_ptr<ShmSurface> shm_;
   wp_viewport* viewport_ = nullptr;
-  wp_viewport* pictureViewport_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
-  wl_buffer* field_ = nullptr;
   int width_ = 0, height_ = 0;  // units, as configured
   State state_;
 };
@@ -273,7 +195,7 @@ Layers::Layers(Connection& connection, const WindowSettings& settings, bool scre
       pictureHeight_(settings.height),
       screensaver_(screensaver),
       events_(connection.display(), std::string(settings.caption)) {
-  if (!connection.layerShell() || !connection.subcompositor()) {
+  if (!connection.layerShell()) {
     throw runtime::Error(runtime::ErrorKind::Host,
                          "the Wayland compositor has no layer shell, on which --root and --background are shown");
   }

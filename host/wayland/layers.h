@@ -16,10 +16,9 @@ namespace host::wayland {
 // above every window as a screensaver, which takes the keyboard and ends at
 // a touch, or on the background, behind every window, taking no input. Each
 // output has a surface of its own at its own scale, made and dropped as
-// outputs come and go; one frame a tick is presented on all of them. The
-// surface is a black field the program never writes, and the picture lies
-// above it in a surface of its own, so that only the picture's pixels are
-// written, and held in memory.
+// outputs come and go; one frame a tick is presented on all of them. Only
+// the picture's pixels are ever written: the rest of the output is shared
+// memory left as it was made, black.
 class Layers final : public host::Window {
  public:
   // Raises a host error where the compositor offers no layer shell.

@@ -35,6 +35,9 @@ constexpr auto kUnseenAfter = std::chrono::milliseconds(150);
 
 [[noreturn]] void Fail(const char* what) { throw runtime::Error(runtime::ErrorKind::Host, what); }
 
+// Shared memory is held a page at a time.
+constexpr int kPage = 4096;
+
 // Shared memory of the size given, its file open for the compositor.
 int SharedFile(size_t size) {
   const int file = memfd_create("fractal-tree", MFD_CLOEXEC);
@@ -43,42 +46,53 @@ int SharedFile(size_t size) {
   Fail("cannot share the window's pixels");
 }
 
-wl_buffer* BufferOf(wl_shm* shm, int file, int width, int height) {
-  wl_shm_pool* pool = wl_shm_create_pool(shm, file, checked::Mul(checked::Mul(4, width), height));
-  wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
-  wl_shm_pool_destroy(pool);
-  return buffer;
-}
-
 // Where a part of the picture shows in a frame, as the placement enlarges it.
 raster::Rect Placed(const runtime::Placement& placement, const raster::Rect& part) {
   return {placement.left + part.x * placement.scale, placement.top + part.y * placement.scale,
           part.width * placement.scale, part.height * placement.scale};
 }
 
+// How many of a frame's pixels a length of the picture covers, as placed.
+int Extent(int length, const runtime::Placement& placement) {
+  return placement.reduction > 1 ? runtime::Reduced(length, placement.reduction) : length * placement.scale;
+}
+
 }  // namespace
 
-wl_buffer* BlackBuffer(wl_shm* shm, int width, int height) {
-  const int file = SharedFile(static_cast<size_t>(checked::Mul(checked::Mul(4, width), height)));
-  wl_buffer* buffer = BufferOf(shm, file, width, height);
-  close(file);
-  return buffer;
-}
+// Where a buffer's rows lie in its shared memory: one after the other; or,
+// where the picture leaves a page or more of each row beside it, each row a
+// whole number of pages long and the picture's part of it starting a page,
+// so that the pages written, and held, are only the picture's.
+struct ShmSurface::Rows {
+  int stride;      // pixels from a row's start to the next's
+  int offset = 0;  // bytes before the first row
+
+  Rows(int width, int pictureWidth, const std::optional<runtime::Placement>& placement) : stride(width) {
+    if (!placement || 4 * (width - Extent(pictureWidth, *placement)) < kPage) return;
+    stride = (checked::Mul(4, width) + kPage - 1) / kPage * kPage / 4;
+    offset = (kPage - 4 * placement->left % kPage) % kPage;
+  }
+};
 
 // One buffer of shared memory the size of the surface, and the tiles of the
 // picture changed since it was written.
 class ShmSurface::Buffer {
  public:
-  Buffer(wl_shm* shm, wl_event_queue* queue, int width, int height)
-      : width_(width), height_(height), size_(static_cast<size_t>(checked::Mul(checked::Mul(4, width), height))) {
+  Buffer(wl_shm* shm, wl_event_queue* queue, int width, int height, const Rows& rows)
+      : width_(width), height_(height), stride_(rows.stride) {
+    const int32_t size = checked::Add(rows.offset, checked::Mul(checked::Mul(4, stride_), height));
+    size_ = static_cast<size_t>(size);
     const int file = SharedFile(size_);
     void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
     if (memory == MAP_FAILED) {
       close(file);
       Fail("cannot share the window's pixels");
     }
-    memory_ = static_cast<uint32_t*>(memory);
-    buffer_ = BufferOf(shm, file, width_, height_);
+    mapped_ = memory;
+    memory_ = static_cast<uint32_t*>(memory) + rows.offset / 4;
+    wl_shm_pool* pool = wl_shm_create_pool(shm, file, size);
+    buffer_ = wl_shm_pool_create_buffer(pool, rows.offset, width, height, 4 * stride_, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
     close(file);
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(buffer_), queue);
     static constexpr wl_buffer_listener kListener{Released};
@@ -87,7 +101,7 @@ class ShmSurface::Buffer {
 
   ~Buffer() {
     wl_buffer_destroy(buffer_);
-    munmap(memory_, size_);
+    munmap(mapped_, size_);
   }
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
@@ -109,11 +123,21 @@ class ShmSurface::Buffer {
 
   // Brings the buffer up to the picture: where it is behind, only the
   // picture's pixels that differ from those it last wrote here, each filled
-  // in as a block of the placement's scale.
+  // in as a block of the placement's scale. Beside the picture the buffer
+  // is written once, and only where the background is not the black that
+  // shared memory starts as.
   void CatchUp(const SoftwareSurface& picture, const runtime::Placement& placement) {
     const raster::Image& from = picture.pixels();
+    const uint32_t background = picture.backgroundPixel();
+    if (fresh_ && background != 0) {
+      for (int y = 0; y < height_; ++y) std::fill_n(memory_ + static_cast<ptrdiff_t>(y) * stride_, width_, background);
+    }
+    fresh_ = false;
     if (!behind_ || placement.reduction > 1) {
-      raster::Enlarge(from, {memory_, width_, width_, height_}, placement, picture.backgroundPixel());
+      const raster::Image placed{memory_ + static_cast<ptrdiff_t>(placement.top) * stride_ + placement.left, stride_,
+                                 std::min(Extent(from.width, placement), width_ - placement.left),
+                                 std::min(Extent(from.height, placement), height_ - placement.top)};
+      raster::Enlarge(from, placed, {placement.scale, 0, 0, placement.reduction}, background);
       written_.resize(static_cast<size_t>(from.width) * static_cast<size_t>(from.height));
       for (int y = 0; y < from.height; ++y) {
         std::copy_n(from.pixels + static_cast<ptrdiff_t>(y) * from.stride, from.width,
@@ -129,7 +153,7 @@ class ShmSurface::Buffer {
   // which knows what it drew there.
   SoftwareSurface& Drawn(runtime::Colour background) {
     if (!drawn_) {
-      drawn_ = std::make_unique<SoftwareSurface>(raster::Image{memory_, width_, width_, height_}, runtime::kXrgb,
+      drawn_ = std::make_unique<SoftwareSurface>(raster::Image{memory_, stride_, width_, height_}, runtime::kXrgb,
                                                  background);
     }
     return *drawn_;
@@ -150,9 +174,9 @@ class ShmSurface::Buffer {
       const uint32_t* row = from.pixels + static_cast<ptrdiff_t>(y) * from.stride + part.x;
       uint32_t* written = written_.data() + static_cast<ptrdiff_t>(y) * from.width + part.x;
       changes_.ForEachRun(row, written, part.width, [&](int x, int length) {
-        uint32_t* block = memory_ + static_cast<ptrdiff_t>(placement.top + y * scale) * width_ + placement.left +
+        uint32_t* block = memory_ + static_cast<ptrdiff_t>(placement.top + y * scale) * stride_ + placement.left +
                           static_cast<ptrdiff_t>(part.x + x) * scale;
-        for (int line = 0; line < scale; ++line, block += width_) std::fill_n(block, length * scale, row[x]);
+        for (int line = 0; line < scale; ++line, block += stride_) std::fill_n(block, length * scale, row[x]);
       });
       std::copy_n(row, part.width, written);
     }
@@ -160,9 +184,12 @@ class ShmSurface::Buffer {
 
   int width_;
   int height_;
+  int stride_;
   size_t size_;
+  void* mapped_;
   uint32_t* memory_;
   wl_buffer* buffer_;
+  bool fresh_ = true;  // as made: black
   bool held_ = false;
   int spare_ = 0;
   std::optional<raster::Tiles> behind_;  // none: the whole, as at first
@@ -216,7 +243,7 @@ class ShmSurface::DirectPresenter final : public Presenter, private runtime::Sur
   // picture while it holds them all.
   SoftwareSurface& Target(bool clearing) {
     if (target_) return *target_;
-    buffer_ = surface_.FreeBuffer();
+    buffer_ = surface_.FreeBuffer(Rows(surface_.width_, picture_.width(), std::nullopt));
     target_ = buffer_ ? &buffer_->Drawn(background_) : &picture_;
     if (!clearing && target_ != last_) target_->CopyFrom(*last_);
     return *target_;
@@ -321,11 +348,11 @@ void ShmSurface::Show(const SoftwareSurface& picture, const raster::Tiles* chang
     unshown_->Add(*changed);
   }
   if (!ready_ || (unshown_ && !unshown_->Bounds())) return;
-  Buffer* buffer = FreeBuffer();
-  if (!buffer) return;
-
   const runtime::Placement placement =
       placement_.value_or(runtime::Fit(picture.width(), picture.height(), width_, height_));
+  Buffer* buffer = FreeBuffer(Rows(width_, picture.width(), placement));
+  if (!buffer) return;
+
   buffer->CatchUp(picture, placement);
   std::vector<raster::Rect> damage;
   if (unshown_ && placement.reduction == 1) {
@@ -365,7 +392,7 @@ void ShmSurface::FrameShown(void* data, wl_callback* callback, uint32_t /*time*/
   }
 }
 
-ShmSurface::Buffer* ShmSurface::FreeBuffer() {
+ShmSurface::Buffer* ShmSurface::FreeBuffer(const Rows& rows) {
   const auto released = [&]() -> Buffer* {
     for (const auto& buffer : buffers_) {
       if (!buffer->held()) return buffer.get();
@@ -375,7 +402,7 @@ ShmSurface::Buffer* ShmSurface::FreeBuffer() {
   wl_display_dispatch_queue_pending(display_, released_);
   if (Buffer* buffer = released()) return buffer;
   if (buffers_.size() < kMostBuffers) {
-    buffers_.push_back(std::make_unique<Buffer>(shm_, released_, width_, height_));
+    buffers_.push_back(std::make_unique<Buffer>(shm_, released_, width_, height_, rows));
     return buffers_.back().get();
   }
   // The compositor may have let one go since its words were last read.

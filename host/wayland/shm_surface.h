@@ -49,6 +49,7 @@ class ShmSurface final : public WindowSurface {
   void Present(const std::vector<runtime::raster::Rect>& damage) override;
 
  private:
+  struct Rows;
   class Buffer;
   class PicturePresenter;
   class DirectPresenter;
@@ -57,9 +58,9 @@ class ShmSurface final : public WindowSurface {
   // or the whole where none are given.
   void Show(const SoftwareSurface& picture, const runtime::raster::Tiles* changed);
 
-  // A buffer the compositor does not hold; a new one if it holds them all,
-  // none if it holds as many as a screen makes.
-  Buffer* FreeBuffer();
+  // A buffer the compositor does not hold; a new one, its rows laid out as
+  // given, if it holds them all; none if it holds as many as a screen makes.
+  Buffer* FreeBuffer(const Rows& rows);
   // Hands the buffer to the compositor, told of the parts given as changed,
   // with a request for its word that it showed the frame.
   void Commit(Buffer& buffer, std::vector<runtime::raster::Rect> damage);
@@ -89,9 +90,5 @@ class ShmSurface final : public WindowSurface {
   std::chrono::steady_clock::time_point frameAsked_;
   bool unseen_ = false;  // told Visible() false since the compositor last showed a frame
 };
-
-// A buffer of the size given, black: shared memory the program never
-// writes, which holds zeros, black in XRGB8888.
-wl_buffer* BlackBuffer(wl_shm* shm, int width, int height);
 
 }  // namespace host::wayland

@@ -266,15 +266,24 @@ TEST_P(WindowManagers, WindowIsOutOfTheTaskbarFixedAndCentredWithItsFrame) {
     }
   }
 
-  const std::vector<long> frame = xsession::Property(display, window, "_NET_FRAME_EXTENTS");
-  ASSERT_EQ(frame.size(), 4u) << "the window manager tells no frame";
-  int x = 0, y = 0;
-  Window child;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-  const long width = attributes.width + frame[0] + frame[1], height = attributes.height + frame[2] + frame[3];
-  // Centred to the pixel, either way of an odd one.
-  EXPECT_LE(std::abs(2 * (x - frame[0]) - (DisplayWidth(display, 0) - width)), 1) << "at x " << x - frame[0];
-  EXPECT_LE(std::abs(2 * (y - frame[2]) - (DisplayHeight(display, 0) - height)), 1) << "at y " << y - frame[2];
+  // Centred to the pixel, either way of an odd one, once the window manager
+  // has framed and placed it (it may tell the frame before it moves the
+  // window into it).
+  std::vector<long> frame;
+  long offX = 0, offY = 0;
+  for (const auto deadline = Steady::now() + 2s;;) {
+    frame = xsession::Property(display, window, "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(frame.size(), 4u) << "the window manager tells no frame";
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    offX = 2 * (x - frame[0]) - (DisplayWidth(display, 0) - (attributes.width + frame[0] + frame[1]));
+    offY = 2 * (y - frame[2]) - (DisplayHeight(display, 0) - (attributes.height + frame[2] + frame[3]));
+    if ((std::abs(offX) <= 1 && std::abs(offY) <= 1) || Steady::now() > deadline) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_LE(std::abs(offX), 1) << "off centre across by " << offX << " half pixels";
+  EXPECT_LE(std::abs(offY), 1) << "off centre down by " << offY << " half pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagers,

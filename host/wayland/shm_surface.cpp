@@ -294,11 +294,9 @@ class ShmSurface::DirectPresenter final : public Presenter, private runtime::Sur
   raster::Tiles shown_;                // what the frame the compositor shows changed in its buffer
 };
 
-ShmSurface::ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain,
-                       wl_surface* shownWith)
+ShmSurface::ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain)
     : display_(display),
       surface_(surface),
-      shownWith_(shownWith),
       shm_(shm),
       seenAgain_(std::move(seenAgain)),
       released_(wl_display_create_queue(display)) {}
@@ -378,7 +376,6 @@ void ShmSurface::Commit(Buffer& buffer, std::vector<raster::Rect> damage) {
     frameAsked_ = std::chrono::steady_clock::now();
   }
   wl_surface_commit(surface_);
-  if (shownWith_) wl_surface_commit(shownWith_);
   wl_display_flush(display_);
 }
 

@@ -27,10 +27,8 @@ namespace host::wayland {
 class ShmSurface final : public WindowSurface {
  public:
   // A surface of the connection given, with the function it calls when the
-  // compositor shows it again after a time unseen; and, for a part of
-  // another surface, that surface, whose commit shows it.
-  ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain,
-             wl_surface* shownWith = nullptr);
+  // compositor shows it again after a time unseen.
+  ShmSurface(wl_display* display, wl_surface* surface, wl_shm* shm, std::function<void()> seenAgain);
   ~ShmSurface() override;
   ShmSurface(const ShmSurface&) = delete;
   ShmSurface& operator=(const ShmSurface&) = delete;
@@ -68,7 +66,6 @@ class ShmSurface final : public WindowSurface {
 
   wl_display* display_;
   wl_surface* surface_;
-  wl_surface* shownWith_;
   wl_shm* shm_;
   std::function<void()> seenAgain_;
   // The buffers' words that the compositor let them go, read on a queue of
